@@ -1,0 +1,27 @@
+# silicone_module(NAME [DEPS targets...])
+# Builds every .cpp of the calling folder and its subfolders into the OBJECT library mod_NAME.
+# Object libraries put all their objects into whatever links them, so static component
+# registrations are never dropped by the linker.
+function(silicone_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(mod_${name} OBJECT ${srcs})
+  target_include_directories(mod_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(mod_${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SILICONE_MODULES mod_${name})
+endfunction()
+
+# silicone_test(NAME DEPS targets...): a GoogleTest executable test_NAME from the calling folder's *.cpp.
+function(silicone_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    SILICONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SILICONE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+endfunction()

@@ -1,0 +1,122 @@
+// The engine context: time, random, scheduler, scenes, input, application, and the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/schedule.h"
+
+namespace eng {
+
+class SceneGraph;
+class Engine;
+
+// How the program was started; engine kinds read what concerns them.
+struct LaunchOptions {
+    bool headless = true;        // no window
+    bool offscreen = false;      // headless, but rendering into an offscreen surface
+    int width = 720, height = 1280;
+    float fps = 120.0f;          // headless fixed frame rate
+    uint32_t seed = 0;
+    std::string dataDir;         // persistent store, analytics, device id
+    std::string assetsDir;       // designer data
+    std::string audioOut;        // headless: render all sound into this WAV
+};
+
+// Engine kinds install themselves into a new engine (window, renderer, physics, audio...).
+using SystemInstaller = void (*)(Engine& engine, const LaunchOptions& options);
+struct SystemInstallerRegistrar {
+    SystemInstallerRegistrar(int order, const char* name, SystemInstaller installer);
+};
+// Runs every registered installer in order.
+void InstallSystems(Engine& engine, const LaunchOptions& options);
+
+// An engine kind that takes part in the frame (physics, tweens, animation, rendering, audio...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeforeFixedStep() {}            // step 4: carry moved transforms into bodies
+    virtual void FixedStep(float /*dt*/) {}      // step 4: after the fixed-step hooks
+    virtual void AfterFixedStep() {}             // step 4: trigger-enter events
+    virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}  // step 8
+    virtual void Render() {}                     // step 11
+    virtual void AudioUpdate() {}                // step 11
+    virtual void OnSceneActivated(Scene& /*scene*/) {}
+    virtual void OnShutdown() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine (the most recently constructed live one).
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    LaunchOptions options;
+    Time time;
+    Random random;
+    Application app;
+    Input input;
+    Scheduler scheduler;
+    SceneManager scenes;
+
+    SceneGraph& graph() { return *graph_; }
+
+    // Systems step in the order they were added.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // One frame in the documented order; realDelta is the wall-clock (or fixed) frame time.
+    void Frame(float realDelta);
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // Runs fn, turning an escaping exception into an exception log entry.
+    template <class F>
+    bool Guard(F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportException(e.what());
+        } catch (...) {
+            ReportException("unknown exception");
+        }
+        return false;
+    }
+    static void ReportException(const char* what);
+
+    // Destroys every scene and object (used at exit and between tests).
+    void Shutdown();
+
+private:
+    std::unique_ptr<SceneGraph> graph_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    Engine* previous_ = nullptr;
+    bool shutdown_ = false;
+};
+
+}  // namespace eng

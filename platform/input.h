@@ -1,0 +1,86 @@
+// Input: pointer events (mouse and touch), keys, and the press path from a screen point to an object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace eng {
+
+struct PointerEvent {
+    enum class Phase { Down, Move, Up };
+    Phase phase = Phase::Down;
+    Vector2 position{0.0f};  // screen pixels, origin bottom-left
+    int finger = 0;          // 0 is the pointer (mouse or first finger)
+};
+
+// A stage of picking: screen UI first (low order), then the world (colliders).
+class PointerReceiver {
+public:
+    virtual ~PointerReceiver() = default;
+    // Returns true when the event was taken (and must not reach later receivers).
+    virtual bool OnPointer(const PointerEvent& event) = 0;
+    // A direct tap on an object (the script driver's tap): true when this receiver took it.
+    virtual bool TapObject(GameObject& object) = 0;
+};
+
+class Input {
+public:
+    // Queued by the window or the script driver; dispatched in frame step 5.
+    void QueuePointer(const PointerEvent& event);
+    void QueueKey(std::string name, bool down);
+
+    void AddReceiver(PointerReceiver* receiver, int order);
+    void RemoveReceiver(PointerReceiver* receiver);
+
+    // The renderer provides the main camera's ray through a screen point; world picking uses it.
+    using ScreenRayProvider = std::function<bool(Vector2 screen, Vector3& origin, Vector3& direction)>;
+    void SetScreenRayProvider(ScreenRayProvider provider) { screenRay_ = std::move(provider); }
+    bool ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
+        return screenRay_ && screenRay_(screen, origin, direction);
+    }
+
+    // Frame step 5.
+    void Dispatch();
+
+    // The press path that picking ends in: press hooks of the object's active, enabled components.
+    void PressObject(GameObject& object);
+    void ReleasePressed();
+    // A tap on an object through the receivers; false when nothing can take a press on it.
+    bool TapObject(GameObject& object);
+
+    bool GetKeyDown(std::string_view name) const;
+    bool GetKey(std::string_view name) const;
+    bool GetKeyUp(std::string_view name) const;
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && pointerDownThisFrame_; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && pointerHeld_; }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && pointerUpThisFrame_; }
+    Vector2 mousePosition() const { return pointer_; }
+    int touchCount() const { return static_cast<int>(fingers_.size()); }
+    Vector2 touchPosition(int i) const { return fingers_[i].position; }
+
+private:
+    struct Finger {
+        int id;
+        Vector2 position;
+    };
+    struct Receiver {
+        PointerReceiver* r;
+        int order;
+    };
+    std::vector<PointerEvent> queued_;
+    std::vector<std::pair<std::string, bool>> queuedKeys_;
+    std::vector<std::string> held_, down_, up_;
+    std::vector<Receiver> receivers_;
+    std::vector<Finger> fingers_;
+    Vector2 pointer_{0.0f};
+    bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
+    Ref<GameObject> pressed_;
+    ScreenRayProvider screenRay_;
+};
+
+}  // namespace eng

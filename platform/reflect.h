@@ -1,0 +1,350 @@
+// Reflection: each component (or plain record) declares its fields once, under their design names.
+// The declaration loads designer data, prints state for the script driver and lets a script set a field.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace eng {
+
+using json = nlohmann::ordered_json;  // keeps members in declaration order
+
+class Object;
+class Component;
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+// Resolves references while reading (designer ids, script paths) and describes them while writing.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // wanted: nullptr for a GameObject, &Transform-type marker handled by the resolver, or a component type.
+    virtual Object* ResolveObject(const json& value, std::string& error) = 0;
+    virtual json DescribeObject(const Object* object) = 0;
+};
+
+struct CodecContext {
+    RefResolver* refs = nullptr;
+    std::string error;  // what was expected, when a read fails
+};
+
+// FieldCodec<T>: Write(value, ctx) -> json; Read(json, value&, ctx) -> bool; TypeName().
+template <class T, class = void>
+struct FieldCodec;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<json(const void* self, CodecContext&)> get;
+    std::function<bool(void* self, const json&, CodecContext&)> set;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(void* self)> call;
+};
+
+enum HookBits : uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookLateUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;  // base classes' first
+    std::vector<MethodInfo> methods;
+    std::function<Component*(GameObject&)> add;  // empty for abstract types and records
+    std::function<void*(Component*)> downcast;   // Component* -> pointer the accessors expect
+    uint32_t hooks = 0;
+
+    bool IsA(std::string_view typeName) const;
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        if (Has(name)) return *this;
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<M>::TypeName();
+        f.get = [member](const void* self, CodecContext& ctx) {
+            return FieldCodec<M>::Write(static_cast<const T*>(self)->*member, ctx);
+        };
+        f.set = [member](void* self, const json& v, CodecContext& ctx) {
+            M tmp = static_cast<T*>(self)->*member;
+            if (!FieldCodec<M>::Read(v, tmp, ctx)) return false;
+            static_cast<T*>(self)->*member = std::move(tmp);
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through accessors (a property): getter(const T&), setter(T&, value).
+    template <class G, class S>
+    TypeBuilder& Property(const char* name, G getter, S setter) {
+        using M = std::decay_t<decltype(getter(std::declval<const T&>()))>;
+        if (Has(name)) return *this;
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<M>::TypeName();
+        f.get = [getter](const void* self, CodecContext& ctx) {
+            return FieldCodec<M>::Write(getter(*static_cast<const T*>(self)), ctx);
+        };
+        f.set = [getter, setter](void* self, const json& v, CodecContext& ctx) {
+            M tmp = getter(*static_cast<const T*>(self));
+            if (!FieldCodec<M>::Read(v, tmp, ctx)) return false;
+            setter(*static_cast<T*>(self), std::move(tmp));
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An operation that named delayed calls (Invoke) can reach.
+    template <class C>
+    TypeBuilder& Method(const char* name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        for (auto& m : info_.methods)
+            if (m.name == name) return *this;
+        info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }});
+        return *this;
+    }
+
+    TypeInfo& info() { return info_; }
+
+private:
+    bool Has(const char* name) const {
+        for (auto& f : info_.fields)
+            if (f.name == name) return true;
+        return false;
+    }
+
+    TypeInfo& info_;
+};
+
+// ---- codecs -------------------------------------------------------------------------------
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static const char* TypeName() { return "integer"; }
+    static json Write(const T& v, CodecContext&) { return v; }
+    static bool Read(const json& j, T& v, CodecContext& ctx) {
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            v = j.get<T>();
+            return true;
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d == static_cast<double>(static_cast<T>(d))) {
+                v = static_cast<T>(d);
+                return true;
+            }
+        }
+        ctx.error = "integer";
+        return false;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static const char* TypeName() { return "number"; }
+    static json Write(const T& v, CodecContext&) {
+        // Written so that it reads back as the same float.
+        if (!std::isfinite(v)) return nullptr;
+        return static_cast<double>(v);
+    }
+    static bool Read(const json& j, T& v, CodecContext& ctx) {
+        if (!j.is_number()) {
+            ctx.error = "number";
+            return false;
+        }
+        v = static_cast<T>(j.get<double>());
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static const char* TypeName() { return "boolean"; }
+    static json Write(const bool& v, CodecContext&) { return v; }
+    static bool Read(const json& j, bool& v, CodecContext& ctx) {
+        if (!j.is_boolean()) {
+            ctx.error = "boolean";
+            return false;
+        }
+        v = j.get<bool>();
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* TypeName() { return "text"; }
+    static json Write(const std::string& v, CodecContext&) { return v; }
+    static bool Read(const json& j, std::string& v, CodecContext& ctx) {
+        if (!j.is_string()) {
+            ctx.error = "text";
+            return false;
+        }
+        v = j.get<std::string>();
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static const char* TypeName() { return "enumeration (integer)"; }
+    static json Write(const T& v, CodecContext&) { return static_cast<int64_t>(v); }
+    static bool Read(const json& j, T& v, CodecContext& ctx) {
+        if (!j.is_number_integer()) {
+            ctx.error = "enumeration (integer)";
+            return false;
+        }
+        v = static_cast<T>(j.get<int64_t>());
+        return true;
+    }
+};
+
+bool ReadFloatMember(const json& j, const char* key, float& out);
+
+template <>
+struct FieldCodec<Color> {
+    static const char* TypeName() { return "colour {r,g,b,a}"; }
+    static json Write(const Color& c, CodecContext&) {
+        return json{{"r", double(c.r)}, {"g", double(c.g)}, {"b", double(c.b)}, {"a", double(c.a)}};
+    }
+    static bool Read(const json& j, Color& c, CodecContext& ctx) {
+        Color out = c;
+        if (!j.is_object() || !ReadFloatMember(j, "r", out.r) || !ReadFloatMember(j, "g", out.g) ||
+            !ReadFloatMember(j, "b", out.b) || !ReadFloatMember(j, "a", out.a)) {
+            ctx.error = TypeName();
+            return false;
+        }
+        c = out;
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+    static const char* TypeName() { return "vector {x,y,z}"; }
+    static json Write(const Vector3& v, CodecContext&) {
+        return json{{"x", double(v.x)}, {"y", double(v.y)}, {"z", double(v.z)}};
+    }
+    static bool Read(const json& j, Vector3& v, CodecContext& ctx) {
+        Vector3 out = v;
+        if (!j.is_object() || !ReadFloatMember(j, "x", out.x) || !ReadFloatMember(j, "y", out.y) ||
+            !ReadFloatMember(j, "z", out.z)) {
+            ctx.error = TypeName();
+            return false;
+        }
+        v = out;
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static const char* TypeName() { return "vector {x,y}"; }
+    static json Write(const Vector2& v, CodecContext&) { return json{{"x", double(v.x)}, {"y", double(v.y)}}; }
+    static bool Read(const json& j, Vector2& v, CodecContext& ctx) {
+        Vector2 out = v;
+        if (!j.is_object() || !ReadFloatMember(j, "x", out.x) || !ReadFloatMember(j, "y", out.y)) {
+            ctx.error = TypeName();
+            return false;
+        }
+        v = out;
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string TypeNameStr() { return std::string("list of ") + FieldCodec<T>::TypeName(); }
+    static const char* TypeName() {
+        static const std::string n = TypeNameStr();
+        return n.c_str();
+    }
+    static json Write(const std::vector<T>& v, CodecContext& ctx) {
+        json out = json::array();
+        for (const auto& e : v) out.push_back(FieldCodec<T>::Write(e, ctx));
+        return out;
+    }
+    static bool Read(const json& j, std::vector<T>& v, CodecContext& ctx) {
+        if (!j.is_array()) {
+            ctx.error = TypeName();
+            return false;
+        }
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
+                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                return false;
+            }
+        }
+        v = std::move(out);
+        return true;
+    }
+};
+
+// Plain records: structs with a static template Reflect, written as JSON objects in declaration order.
+template <class T>
+const TypeInfo& RecordType();
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires { &T::template Reflect<TypeBuilder<T>>; }>> {
+    static const char* TypeName() { return "object"; }
+    static json Write(const T& v, CodecContext& ctx) {
+        json out = json::object();
+        for (const auto& f : RecordType<T>().fields) out[f.name] = f.get(&v, ctx);
+        return out;
+    }
+    static bool Read(const json& j, T& v, CodecContext& ctx) {
+        if (!j.is_object()) {
+            ctx.error = "object";
+            return false;
+        }
+        for (const auto& f : RecordType<T>().fields) {
+            auto it = j.find(f.name);
+            if (it == j.end()) continue;
+            if (!f.set(&v, *it, ctx)) {
+                ctx.error = f.name + ": " + ctx.error;
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+template <class T>
+const TypeInfo& RecordType() {
+    static const TypeInfo info = [] {
+        TypeInfo i;
+        TypeBuilder<T> b(i);
+        T::Reflect(b);
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace eng
