@@ -5,6 +5,13 @@
 function(silicone_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    # A module whose sources are not written yet still exists as a target.
+    set(srcs ${CMAKE_BINARY_DIR}/empty_module.cpp)
+    if(NOT EXISTS ${srcs})
+      file(WRITE ${srcs} "")
+    endif()
+  endif()
   add_library(mod_${name} OBJECT ${srcs})
   target_include_directories(mod_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(mod_${name} PUBLIC ${M_DEPS})

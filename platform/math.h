@@ -1,4 +1,6 @@
 // Engine maths: vectors, quaternions and colours in 32-bit floats.
+// World convention (the engine world's): left-handed, +Y up, +Z forward, +X right; a camera looks
+// along its own +Z. Renderers flip Z when building OpenGL view matrices.
 #pragma once
 
 #include <glm/glm.hpp>

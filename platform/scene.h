@@ -304,6 +304,8 @@ public:
     virtual void OnMouseDown() {}
     virtual void OnMouseUp() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
+    // After Instantiate copied the declared fields: copy state that is not declared (meshes...).
+    virtual void OnCloned(const Component& /*original*/) {}
 
 private:
     friend class GameObject;
@@ -384,6 +386,50 @@ TypeInfo BuildComponentType(const char* name) {
 template <class T>
 struct TypeRegistrar {
     TypeRegistrar() { TypeRegistry::Register(T::StaticType()); }
+};
+
+}  // namespace eng
+
+namespace eng {
+
+// References in designer data and scripts: the resolver turns a JSON value into an object, and the
+// codec narrows it to what the field holds (a GameObject, its Transform or one of its components).
+Object* NarrowReference(Object* found, const TypeInfo* componentType, bool wantTransform, bool wantGameObject);
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static const char* TypeName() {
+        if constexpr (std::is_same_v<T, GameObject>) return "reference to an object";
+        else if constexpr (std::is_same_v<T, Transform>) return "reference to a transform";
+        else return "reference to a component";
+    }
+    static json Write(const Ref<T>& v, CodecContext& ctx) {
+        T* p = v.get();
+        if (!p) return nullptr;
+        return ctx.refs ? ctx.refs->DescribeObject(p) : json(nullptr);
+    }
+    static bool Read(const json& j, Ref<T>& v, CodecContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
+        if (!ctx.refs) {
+            ctx.error = TypeName();
+            return false;
+        }
+        Object* o = ctx.refs->ResolveObject(j, ctx.error);
+        if (!o) return false;
+        const TypeInfo* ct = nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) ct = &T::StaticType();
+        Object* n = NarrowReference(o, ct, std::is_same_v<T, Transform>, std::is_same_v<T, GameObject>);
+        T* t = dynamic_cast<T*>(n);
+        if (!t) {
+            ctx.error = std::string(TypeName()) + (ct ? " of type " + ct->name : std::string());
+            return false;
+        }
+        v = Ref<T>(t);
+        return true;
+    }
 };
 
 }  // namespace eng
