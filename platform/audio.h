@@ -187,6 +187,11 @@ public:
 
     static float volume();
     static void SetVolume(float volume);  // clamped to 0..1
+    // The first active and enabled listener, or null.
+    static const AudioListener* Current();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // ---- system ---------------------------------------------------------------------------------
@@ -251,10 +256,10 @@ private:
     std::map<std::string, std::unique_ptr<LoadedClip>, std::less<>> clips_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<uint32_t> freeSources_;
+    size_t allocatedSources_ = 0;
     int sampleRate_ = 0;
-    double pendingSeconds_ = 0.0;
+    double renderedSeconds_ = 0.0;
     int64_t renderedFrames_ = 0;
-    bool shutDown_ = false;
 };
 
 }  // namespace eng

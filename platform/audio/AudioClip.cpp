@@ -1,0 +1,122 @@
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio.h"
+#include "platform/audio/WavWriter.h"
+
+namespace eng {
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
+    if (channels_ == 2 && samples_.size() % 2) samples_.pop_back();
+}
+
+AudioClip AudioClip::ParseWav(const uint8_t* data, size_t size, std::string name, std::string& error) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF/WAVE file";
+        return {};
+    }
+    bool haveFormat = false;
+    int channels = 0, sampleRate = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        const uint8_t* chunk = data + pos;
+        const size_t declared = ReadU32(chunk + 4);
+        const size_t body = pos + 8;
+        const size_t available = size - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (declared < 16 || available < 16) {
+                error = "fmt chunk too short";
+                return {};
+            }
+            uint16_t format = ReadU16(data + body);
+            channels = ReadU16(data + body + 2);
+            sampleRate = static_cast<int>(ReadU32(data + body + 4));
+            const uint16_t blockAlign = ReadU16(data + body + 12);
+            const uint16_t bits = ReadU16(data + body + 14);
+            if (format == kFormatExtensible) {
+                // The sub-format GUID starts with the plain format code.
+                if (declared < 40 || available < 40) {
+                    error = "extensible fmt chunk too short";
+                    return {};
+                }
+                format = ReadU16(data + body + 24);
+            }
+            if (format != kFormatPcm) {
+                error = "not PCM (format " + std::to_string(format) + ")";
+                return {};
+            }
+            if (bits != 16) {
+                error = "not 16-bit (" + std::to_string(bits) + " bits per sample)";
+                return {};
+            }
+            if (channels != 1 && channels != 2) {
+                error = "unsupported channel count " + std::to_string(channels);
+                return {};
+            }
+            if (sampleRate < 1000 || sampleRate > 384000) {
+                error = "unsupported sample rate " + std::to_string(sampleRate);
+                return {};
+            }
+            if (blockAlign != channels * 2) {
+                error = "inconsistent block alignment";
+                return {};
+            }
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) {
+                error = "data chunk before fmt chunk";
+                return {};
+            }
+            // A writer that stopped early leaves a declared size past the end: keep what is there.
+            size_t bytes = declared < available ? declared : available;
+            bytes -= bytes % (2 * static_cast<size_t>(channels));
+            std::vector<int16_t> samples(bytes / 2);
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<int16_t>(ReadU16(data + body + 2 * i));
+            return AudioClip(std::move(name), sampleRate, channels, std::move(samples));
+        }
+        if (declared > available) break;
+        pos = body + declared + (declared & 1);
+    }
+    error = haveFormat ? "no data chunk" : "no fmt chunk";
+    return {};
+}
+
+AudioClip AudioClip::LoadWav(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open file";
+        return {};
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "read error";
+        return {};
+    }
+    return ParseWav(bytes.data(), bytes.size(), path, error);
+}
+
+bool AudioClip::SaveWav(const std::string& path) const {
+    if (!IsValid()) return false;
+    audio::WavWriter out;
+    if (!out.Open(path, sampleRate_, channels_)) return false;
+    out.Write(samples_.data(), samples_.size());
+    return out.Close();
+}
+
+}  // namespace eng

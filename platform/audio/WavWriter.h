@@ -1,0 +1,38 @@
+// Writes a 16-bit PCM WAV file incrementally; the header's sizes are kept up to date on Sync and Close,
+// so a file cut short by a crash still reads up to its last sync.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace eng::audio {
+
+class WavWriter {
+public:
+    WavWriter() = default;
+    ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    bool Open(const std::string& path, int sampleRate, int channels);
+    bool isOpen() const { return file_ != nullptr; }
+    // Interleaved samples; count is in samples, not frames.
+    void Write(const int16_t* samples, size_t count);
+    // Patches the header's sizes and flushes.
+    void Sync();
+    bool Close();
+    uint64_t bytesWritten() const { return dataBytes_; }
+    bool failed() const { return failed_; }
+
+private:
+    void WriteHeader();
+
+    std::FILE* file_ = nullptr;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    uint64_t dataBytes_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace eng::audio
