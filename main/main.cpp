@@ -1,1 +1,176 @@
-int main() { return 0; }
+// silicone-shop: the game, windowed, headless (scripted) or offscreen.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "main/ScriptDriver.h"
+#include "platform/app.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+
+#ifndef SILICONE_ASSETS_DIR
+#define SILICONE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+void OnSignal(int) { g_signal = 1; }
+
+const char* kUsage =
+    "usage: silicone-shop [options]\n"
+    "  --headless            no window, no sound card; fixed frame step\n"
+    "  --offscreen           headless, rendering into an offscreen surface (screenshots)\n"
+    "  --script FILE         run a test script (with --headless or --offscreen)\n"
+    "  --seed N              seed of the random generator\n"
+    "  --fps N               headless frame rate (default 120)\n"
+    "  --data-dir DIR        where the saved store and analytics go\n"
+    "  --assets DIR          designer data folder (default: the game's assets)\n"
+    "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
+    "  --size WxH            window or offscreen size (default 720x1280)\n"
+    "  --help, --version\n";
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/silicone-shop";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/silicone-shop";
+    return ".silicone-shop";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::LaunchOptions opt;
+    opt.headless = false;
+    opt.assetsDir = SILICONE_ASSETS_DIR;
+    opt.dataDir = DefaultDataDir();
+    std::string script;
+    bool headlessFlag = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "silicone-shop: " << a << " needs a value\n" << kUsage;
+                std::exit(2);
+            }
+            out = argv[++i];
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "silicone-shop " << eng::Application::version() << "\n";
+            return 0;
+        } else if (a == "--headless") {
+            headlessFlag = true;
+        } else if (a == "--offscreen") {
+            opt.offscreen = true;
+        } else if (a == "--script") {
+            value(script);
+        } else if (a == "--seed") {
+            value(v);
+            opt.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+        } else if (a == "--fps") {
+            value(v);
+            opt.fps = std::strtof(v.c_str(), nullptr);
+            if (!(opt.fps > 0.0f)) {
+                std::cerr << "silicone-shop: --fps needs a positive number\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--data-dir") {
+            value(opt.dataDir);
+        } else if (a == "--assets") {
+            value(opt.assetsDir);
+        } else if (a == "--audio-out") {
+            value(opt.audioOut);
+        } else if (a == "--size") {
+            value(v);
+            if (std::sscanf(v.c_str(), "%dx%d", &opt.width, &opt.height) != 2 || opt.width <= 0 || opt.height <= 0) {
+                std::cerr << "silicone-shop: --size needs WxH\n" << kUsage;
+                return 2;
+            }
+        } else {
+            std::cerr << "silicone-shop: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    opt.headless = headlessFlag || opt.offscreen;
+    if (!script.empty() && !opt.headless) {
+        std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    // Every engine log line goes to standard output as "[kind] text".
+    eng::Log::SetSink([](eng::LogType type, const std::string& text) {
+        std::cout << "[" << eng::LogTypeName(type) << "] " << text << "\n";
+        std::cout.flush();
+    });
+    // With the logger switched off, an exception is still printed (the game closes on it).
+    int exceptionsSeen = 0;
+    eng::Log::messageReceived().Add(&exceptionsSeen, [&](const std::string& msg, const std::string&, eng::LogType t) {
+        if (t != eng::LogType::Exception) return;
+        ++exceptionsSeen;
+        if (!eng::Log::enabled()) std::cerr << "[exception] " << msg << "\n";
+    });
+
+    eng::Engine engine;
+    engine.options = opt;
+    engine.random.Seed(opt.seed);
+
+    eng::AssetDatabase::SetRoot(opt.assetsDir);
+    auto source = std::make_unique<eng::JsonSceneSource>();
+    std::string error;
+    if (!source->Open(error) || !source->ValidateAll(error)) {
+        std::cerr << "silicone-shop: bad designer data: " << error << "\n";
+        return 1;
+    }
+    const std::string startup = source->startupScene();
+    engine.scenes.SetSource(std::move(source));
+
+    eng::InstallSystems(engine, opt);
+    if (engine.app.quitRequested()) return engine.app.exitCode() ? engine.app.exitCode() : 1;
+
+    // The start-up scene is there before the first frame.
+    engine.scenes.LoadScene(startup);
+    engine.scenes.ApplyRequests();
+
+    int status = 0;
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "silicone-shop: cannot read script " << script << "\n";
+            return 2;
+        }
+        silicone::ScriptDriver driver(engine, opt.fps, std::cout);
+        status = driver.Run(in);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!engine.app.quitRequested()) {
+            if (g_signal) engine.app.Quit(0);
+            const auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (opt.headless) dt = 1.0f / opt.fps;
+            engine.Frame(dt);
+            // Honour the target frame rate (vsync, where on, paces the window already).
+            const int target = opt.headless ? static_cast<int>(opt.fps) : engine.app.targetFrameRate;
+            if (target > 0) {
+                const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                std::this_thread::sleep_until(frameEnd);
+            }
+        }
+        status = engine.app.exitCode();
+    }
+    engine.SendApplicationQuit();
+    engine.Shutdown();
+    return status;
+}

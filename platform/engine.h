@@ -41,6 +41,7 @@ void InstallSystems(Engine& engine, const LaunchOptions& options);
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void PollEvents() {}                 // before step 1: window and device events into input
     virtual void BeforeFixedStep() {}            // step 4: carry moved transforms into bodies
     virtual void FixedStep(float /*dt*/) {}      // step 4: after the fixed-step hooks
     virtual void AfterFixedStep() {}             // step 4: trigger-enter events

@@ -52,6 +52,14 @@ public:
     void ReleasePressed();
     // A tap on an object through the receivers; false when nothing can take a press on it.
     bool TapObject(GameObject& object);
+    // The same, queued for the next dispatch (the script driver's tap); release=false keeps it held.
+    void QueueTapObject(GameObject& object, bool release = true);
+    // True once if a queued tap found nothing to take it.
+    bool TakeTapFailure() {
+        const bool f = tapFailed_;
+        tapFailed_ = false;
+        return f;
+    }
 
     bool GetKeyDown(std::string_view name) const;
     bool GetKey(std::string_view name) const;
@@ -80,6 +88,8 @@ private:
     Vector2 pointer_{0.0f};
     bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
     Ref<GameObject> pressed_;
+    std::vector<std::pair<Ref<GameObject>, bool>> queuedTaps_;
+    bool tapFailed_ = false;
     ScreenRayProvider screenRay_;
 };
 

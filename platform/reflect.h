@@ -36,6 +36,8 @@ public:
 struct CodecContext {
     RefResolver* refs = nullptr;
     std::string error;  // what was expected, when a read fails
+    std::string where;  // JSON pointer below the value read, when a read fails ("/list/2/name")
+    std::string Describe() const { return (where.empty() ? std::string() : where + ": ") + "expected " + error; }
 };
 
 // FieldCodec<T>: Write(value, ctx) -> json; Read(json, value&, ctx) -> bool; TypeName().
@@ -58,6 +60,7 @@ enum HookBits : uint32_t {
     kHookUpdate = 1u << 0,
     kHookLateUpdate = 1u << 1,
     kHookFixedUpdate = 1u << 2,
+    kHookPointer = 1u << 3,  // declares a press hook
 };
 
 struct TypeInfo {
@@ -165,13 +168,17 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+// The double whose shortest text is the shortest text that reads back as this float (0.1f -> 0.1).
+double ShortestFloat(float v);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* TypeName() { return "number"; }
     static json Write(const T& v, CodecContext&) {
-        // Written so that it reads back as the same float.
+        // Written so that it reads back as the same value, as short as possible.
         if (!std::isfinite(v)) return nullptr;
-        return static_cast<double>(v);
+        if constexpr (std::is_same_v<T, float>) return ShortestFloat(v);
+        else return static_cast<double>(v);
     }
     static bool Read(const json& j, T& v, CodecContext& ctx) {
         if (!j.is_number()) {
@@ -231,7 +238,7 @@ template <>
 struct FieldCodec<Color> {
     static const char* TypeName() { return "colour {r,g,b,a}"; }
     static json Write(const Color& c, CodecContext&) {
-        return json{{"r", double(c.r)}, {"g", double(c.g)}, {"b", double(c.b)}, {"a", double(c.a)}};
+        return json{{"r", ShortestFloat(c.r)}, {"g", ShortestFloat(c.g)}, {"b", ShortestFloat(c.b)}, {"a", ShortestFloat(c.a)}};
     }
     static bool Read(const json& j, Color& c, CodecContext& ctx) {
         Color out = c;
@@ -249,7 +256,7 @@ template <>
 struct FieldCodec<Vector3> {
     static const char* TypeName() { return "vector {x,y,z}"; }
     static json Write(const Vector3& v, CodecContext&) {
-        return json{{"x", double(v.x)}, {"y", double(v.y)}, {"z", double(v.z)}};
+        return json{{"x", ShortestFloat(v.x)}, {"y", ShortestFloat(v.y)}, {"z", ShortestFloat(v.z)}};
     }
     static bool Read(const json& j, Vector3& v, CodecContext& ctx) {
         Vector3 out = v;
@@ -266,7 +273,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Vector2> {
     static const char* TypeName() { return "vector {x,y}"; }
-    static json Write(const Vector2& v, CodecContext&) { return json{{"x", double(v.x)}, {"y", double(v.y)}}; }
+    static json Write(const Vector2& v, CodecContext&) { return json{{"x", ShortestFloat(v.x)}, {"y", ShortestFloat(v.y)}}; }
     static bool Read(const json& j, Vector2& v, CodecContext& ctx) {
         Vector2 out = v;
         if (!j.is_object() || !ReadFloatMember(j, "x", out.x) || !ReadFloatMember(j, "y", out.y)) {
@@ -298,7 +305,7 @@ struct FieldCodec<std::vector<T>> {
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
-                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                ctx.where = "/" + std::to_string(i) + ctx.where;
                 return false;
             }
         }
@@ -328,7 +335,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires { &T::templ
             auto it = j.find(f.name);
             if (it == j.end()) continue;
             if (!f.set(&v, *it, ctx)) {
-                ctx.error = f.name + ": " + ctx.error;
+                ctx.where = "/" + f.name + ctx.where;
                 return false;
             }
         }

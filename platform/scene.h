@@ -119,6 +119,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class SceneGraph;
     void Touched();
 
     GameObject& gameObject_;
@@ -357,6 +358,7 @@ constexpr uint32_t HookMask() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnMouseDown), void (Component::*)()>) m |= kHookPointer;
     return m;
 }
 

@@ -48,6 +48,9 @@ Engine* Engine::TryCurrent() { return g_current; }
 void Engine::ReportException(const char* what) { Log::Exception(what); }
 
 void Engine::Frame(float realDelta) {
+    // 0. Window and device events become queued input.
+    for (auto& s : systems_) s->PollEvents();
+
     // 1. Time.
     time.unscaledDeltaTime = realDelta;
     time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * time.timeScale;

@@ -38,6 +38,20 @@ void Input::Dispatch() {
     }
     queuedKeys_.clear();
 
+    if (!queuedTaps_.empty()) {
+        auto taps = std::move(queuedTaps_);
+        queuedTaps_.clear();
+        for (auto& [ref, release] : taps) {
+            GameObject* go = ref.get();
+            if (!go || !TapObject(*go)) {
+                tapFailed_ = true;
+                continue;
+            }
+            pointerDownThisFrame_ = true;
+            if (release) ReleasePressed();
+        }
+    }
+
     std::vector<PointerEvent> events;
     events.swap(queued_);
     for (const PointerEvent& e : events) {
@@ -87,10 +101,21 @@ void Input::ReleasePressed() {
 
 bool Input::TapObject(GameObject& object) {
     const std::vector<Receiver> snapshot = receivers_;
-    for (const Receiver& r : snapshot)
-        if (r.r->TapObject(object)) return true;
+    for (const Receiver& r : snapshot) {
+        bool taken = false;
+        Engine::Current().Guard([&] { taken = r.r->TapObject(object); });
+        if (taken) return true;
+    }
+    // With no receiver that knows the object, components with a press hook still take it.
+    for (auto& c : object.components())
+        if (c->GetType().hooks & kHookPointer) {
+            PressObject(object);
+            return true;
+        }
     return false;
 }
+
+void Input::QueueTapObject(GameObject& object, bool release) { queuedTaps_.emplace_back(&object, release); }
 
 bool Input::GetKeyDown(std::string_view name) const { return std::find(down_.begin(), down_.end(), name) != down_.end(); }
 bool Input::GetKey(std::string_view name) const { return std::find(held_.begin(), held_.end(), name) != held_.end(); }

@@ -1,8 +1,17 @@
+#include <charconv>
+#include <cstdlib>
 #include <map>
 
 #include "platform/scene.h"
 
 namespace eng {
+
+double ShortestFloat(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof(buf) - 1, v);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
 
 bool ReadFloatMember(const json& j, const char* key, float& out) {
     auto it = j.find(key);

@@ -201,6 +201,22 @@ void SceneGraph::MoveRootToScene(GameObject& root, Scene& scene) {
     root.SetSceneRecursive(&scene);
 }
 
+void SceneGraph::AdoptStaged(GameObject& go, Scene& scene) {
+    if (!staging_ || go.parent_ != staging_.get()) return;
+    auto& v = staging_->children_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == &go) {
+            std::unique_ptr<GameObject> self = std::move(*it);
+            v.erase(it);
+            go.parent_ = nullptr;
+            scene.roots_.push_back(std::move(self));
+            go.SetSceneRecursive(&scene);
+            go.transform().Touched();
+            go.UpdateActiveInHierarchy(!scene.unloading_);
+            return;
+        }
+}
+
 GameObject& SceneGraph::staging() {
     if (!staging_) {
         staging_.reset(new GameObject("[staging]"));

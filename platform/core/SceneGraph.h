@@ -30,6 +30,9 @@ public:
     // Moves a root object (with its subtree) to another scene; active state is unchanged.
     void MoveRootToScene(GameObject& root, Scene& scene);
 
+    // Moves an object built under the staging holder into a scene's roots and lets it go live.
+    void AdoptStaged(GameObject& staged, Scene& scene);
+
     // An inactive holder for objects that are being built (loaded or cloned) before they go live.
     GameObject& staging();
     void ReleaseStaging();

@@ -1,0 +1,481 @@
+#include "main/ScriptDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace silicone {
+
+using namespace eng;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// Splits off the first word; rest keeps its inner spaces.
+std::string Word(std::string& rest) {
+    rest = Trim(rest);
+    const size_t sp = rest.find_first_of(" \t");
+    std::string w = rest.substr(0, sp);
+    rest = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+    return w;
+}
+
+// Selector words may contain spaces inside [...].
+std::string SelectorWord(std::string& rest) {
+    rest = Trim(rest);
+    int depth = 0;
+    size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        if (rest[i] == '[') ++depth;
+        else if (rest[i] == ']') --depth;
+        else if ((rest[i] == ' ' || rest[i] == '\t') && depth <= 0) break;
+    }
+    std::string w = rest.substr(0, i);
+    rest = Trim(rest.substr(i));
+    return w;
+}
+
+bool JsonEquals(const json& a, const json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-6;
+    return a == b;
+}
+
+void Walk(GameObject& go, const std::function<bool(GameObject&)>& fn, bool& stop) {
+    if (stop) return;
+    if (fn(go)) {
+        stop = true;
+        return;
+    }
+    for (size_t i = 0; i < go.children().size() && !stop; ++i) Walk(*go.children()[i], fn, stop);
+}
+
+// References in script values are object paths.
+class PathResolver final : public RefResolver {
+public:
+    explicit PathResolver(ScriptDriver& d) : d_(d) {}
+    Object* ResolveObject(const json& v, std::string& error) override {
+        if (!v.is_string()) {
+            error = "an object path or selector";
+            return nullptr;
+        }
+        std::string err;
+        GameObject* go = d_.Select(v.get<std::string>(), err);
+        if (!go) error = "an existing object (" + err + ")";
+        return go;
+    }
+    json DescribeObject(const Object* o) override {
+        const GameObject* go = dynamic_cast<const GameObject*>(o);
+        if (!go) {
+            if (auto* t = dynamic_cast<const Transform*>(o)) go = &t->gameObject();
+            else if (auto* c = dynamic_cast<const Component*>(o)) go = &c->gameObject();
+        }
+        return go ? json(d_.PathOf(*go)) : json(nullptr);
+    }
+
+private:
+    ScriptDriver& d_;
+};
+
+json Vec(const Vector3& v) {
+    CodecContext c;
+    return FieldCodec<Vector3>::Write(v, c);
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, float fps, std::ostream& out) : engine_(engine), fps_(fps), out_(out) {}
+
+void ScriptDriver::AddCommand(std::string name, Command command) { commands_.emplace_back(std::move(name), std::move(command)); }
+
+void ScriptDriver::Frames(int64_t n) {
+    for (int64_t i = 0; i < n && !quit(); ++i) engine_.Frame(1.0f / fps_);
+}
+
+std::string ScriptDriver::PathOf(const GameObject& go) const { return go.path(); }
+
+GameObject* ScriptDriver::Select(const std::string& sel, std::string& error, const TypeInfo** typeOut) {
+    std::vector<Scene*> scenes = engine_.scenes.AllScenes();
+    if (sel.empty()) {
+        error = "empty selector";
+        return nullptr;
+    }
+    if (sel[0] == '#') {
+        std::string body = sel.substr(1);
+        std::string typeName = body, filterField;
+        json filterValue;
+        int nth = 0;
+        if (size_t lb = body.find('['); lb != std::string::npos) {
+            if (body.back() != ']') {
+                error = "selector " + sel + ": expected #Type[field=value]";
+                return nullptr;
+            }
+            typeName = body.substr(0, lb);
+            std::string cond = body.substr(lb + 1, body.size() - lb - 2);
+            size_t eq = cond.find('=');
+            if (eq == std::string::npos) {
+                error = "selector " + sel + ": expected #Type[field=value]";
+                return nullptr;
+            }
+            filterField = Trim(cond.substr(0, eq));
+            try {
+                filterValue = json::parse(Trim(cond.substr(eq + 1)));
+            } catch (const std::exception&) {
+                error = "selector " + sel + ": the value after '=' is not JSON";
+                return nullptr;
+            }
+        } else if (size_t colon = body.find(':'); colon != std::string::npos) {
+            typeName = body.substr(0, colon);
+            try {
+                nth = std::stoi(body.substr(colon + 1));
+            } catch (const std::exception&) {
+                error = "selector " + sel + ": expected #Type:N with a number N";
+                return nullptr;
+            }
+        }
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) {
+            error = "selector " + sel + ": no component type " + typeName;
+            return nullptr;
+        }
+        if (typeOut) *typeOut = type;
+        GameObject* found = nullptr;
+        int seen = 0;
+        bool stop = false;
+        PathResolver resolver(*this);
+        for (Scene* s : scenes)
+            for (size_t r = 0; r < s->roots().size() && !stop; ++r)
+                Walk(*s->roots()[r], [&](GameObject& go) {
+                    for (auto& c : go.components()) {
+                        if (!c->GetType().IsA(typeName)) continue;
+                        if (!filterField.empty()) {
+                            const FieldInfo* f = c->GetType().FindField(filterField);
+                            if (!f) continue;
+                            CodecContext ctx;
+                            ctx.refs = &resolver;
+                            if (!JsonEquals(f->get(c->GetType().downcast(c.get()), ctx), filterValue)) continue;
+                        }
+                        if (seen++ == nth) {
+                            found = &go;
+                            return true;
+                        }
+                        break;
+                    }
+                    return false;
+                }, stop);
+        if (!found) error = "selector " + sel + ": no object carries a matching " + typeName;
+        return found;
+    }
+    // A path: "Scene/Root/Child", or "Root/Child" in any loaded scene.
+    std::vector<std::string> parts;
+    std::stringstream ss(sel);
+    for (std::string p; std::getline(ss, p, '/');) parts.push_back(p);
+    auto descend = [&](GameObject* go, size_t from) -> GameObject* {
+        for (size_t i = from; go && i < parts.size(); ++i) {
+            Transform* t = go->transform().Find(parts[i]);
+            go = t ? &t->gameObject() : nullptr;
+        }
+        return go;
+    };
+    for (Scene* s : scenes)
+        if (s->name() == parts[0] && parts.size() > 1)
+            if (GameObject* root = s->FindRoot(parts[1]))
+                if (GameObject* g = descend(root, 2)) return g;
+    for (Scene* s : scenes)
+        if (GameObject* root = s->FindRoot(parts[0]))
+            if (GameObject* g = descend(root, 1)) return g;
+    error = "no such object: " + sel;
+    return nullptr;
+}
+
+json ScriptDriver::Dump(const GameObject& go) {
+    PathResolver resolver(*this);
+    json o;
+    o["name"] = go.name();
+    o["active"] = go.activeSelf();
+    o["activeInHierarchy"] = go.activeInHierarchy();
+    o["position"] = Vec(go.transform().position());
+    json comps = json::array();
+    for (auto& c : go.components()) {
+        json cj;
+        cj["type"] = c->GetType().name;
+        void* self = c->GetType().downcast(c.get());
+        for (auto& f : c->GetType().fields) {
+            CodecContext ctx;
+            ctx.refs = &resolver;
+            cj[f.name] = f.get(self, ctx);
+        }
+        comps.push_back(std::move(cj));
+    }
+    o["components"] = std::move(comps);
+    json ch = json::array();
+    for (auto& c : go.children()) ch.push_back(Dump(*c));
+    o["children"] = std::move(ch);
+    return o;
+}
+
+json ScriptDriver::DumpAll() {
+    json scenes = json::array();
+    for (Scene* s : engine_.scenes.AllScenes()) {
+        json sj;
+        sj["scene"] = s->name();
+        json objs = json::array();
+        for (auto& r : s->roots()) objs.push_back(Dump(*r));
+        sj["objects"] = std::move(objs);
+        scenes.push_back(std::move(sj));
+    }
+    return scenes;
+}
+
+bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
+    std::string rest = lineIn;
+    const std::string cmd = Word(rest);
+
+    if (cmd == "wait") {
+        double s;
+        try {
+            s = std::stod(rest);
+        } catch (const std::exception&) {
+            error = "wait: expected seconds, got '" + rest + "'";
+            return false;
+        }
+        Frames(static_cast<int64_t>(std::llround(s * fps_)));
+        return true;
+    }
+    if (cmd == "frames") {
+        try {
+            Frames(std::stoll(rest));
+        } catch (const std::exception&) {
+            error = "frames: expected a frame count, got '" + rest + "'";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "tap" || cmd == "drag") {
+        const std::string sel = SelectorWord(rest);
+        GameObject* go = Select(sel, error);
+        if (!go) return false;
+        if (cmd == "tap") {
+            engine_.input.QueueTapObject(*go, true);
+            Frames(1);
+            if (engine_.input.TakeTapFailure()) {
+                error = "tap " + sel + ": the object cannot take a press (no collider, screen control or press hook)";
+                return false;
+            }
+            return true;
+        }
+        std::istringstream a(rest);
+        float x, y, secs;
+        if (!(a >> x >> y >> secs)) {
+            error = "drag: expected SEL X Y SECONDS";
+            return false;
+        }
+        engine_.input.QueueTapObject(*go, false);
+        Frames(1);
+        if (engine_.input.TakeTapFailure()) {
+            error = "drag " + sel + ": the object cannot take a press";
+            return false;
+        }
+        const Vector2 from = engine_.input.mousePosition();
+        const int64_t n = std::max<int64_t>(1, std::llround(secs * fps_));
+        for (int64_t i = 1; i <= n && !quit(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            engine_.input.QueuePointer({PointerEvent::Phase::Move, from + (Vector2(x, y) - from) * t, 0});
+            Frames(1);
+        }
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, Vector2(x, y), 0});
+        Frames(1);
+        return true;
+    }
+    if (cmd == "tap-screen") {
+        std::istringstream a(rest);
+        float x, y;
+        if (!(a >> x >> y)) {
+            error = "tap-screen: expected X Y";
+            return false;
+        }
+        engine_.input.QueuePointer({PointerEvent::Phase::Down, Vector2(x, y), 0});
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, Vector2(x, y), 0});
+        Frames(1);
+        return true;
+    }
+    if (cmd == "key") {
+        if (rest.empty()) {
+            error = "key: expected a key name";
+            return false;
+        }
+        engine_.input.QueueKey(rest, true);
+        Frames(1);
+        engine_.input.QueueKey(rest, false);
+        return true;
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        engine_.SendApplicationPause(cmd == "pause");
+        return true;
+    }
+    if (cmd == "focus") {
+        if (rest != "on" && rest != "off") {
+            error = "focus: expected on or off";
+            return false;
+        }
+        engine_.SendApplicationFocus(rest == "on");
+        return true;
+    }
+    if (cmd == "quit") {
+        engine_.app.Quit(0);
+        return true;
+    }
+    if (cmd == "echo") {
+        out_ << rest << "\n";
+        return true;
+    }
+    if (cmd == "get" || cmd == "set") {
+        const std::string sel = SelectorWord(rest);
+        const std::string field = Word(rest);
+        if (sel.empty() || field.empty()) {
+            error = cmd + ": expected SEL FIELD" + (cmd == "set" ? " VALUE" : "");
+            return false;
+        }
+        const TypeInfo* selType = nullptr;
+        GameObject* go = Select(sel, error, &selType);
+        if (!go) return false;
+        std::string typeName, fieldName = field;
+        if (size_t dot = field.find('.'); dot != std::string::npos) {
+            typeName = field.substr(0, dot);
+            fieldName = field.substr(dot + 1);
+        }
+        Component* comp = nullptr;
+        const FieldInfo* info = nullptr;
+        auto consider = [&](const std::string& want) {
+            for (auto& c : go->components()) {
+                if (!want.empty() && !c->GetType().IsA(want)) continue;
+                if (const FieldInfo* f = c->GetType().FindField(fieldName)) {
+                    comp = c.get();
+                    info = f;
+                    return;
+                }
+            }
+        };
+        if (!typeName.empty()) consider(typeName);
+        else {
+            if (selType) consider(selType->name);
+            if (!info) consider("");
+        }
+        PathResolver resolver(*this);
+        if (!info) {
+            // Object-level values every object has.
+            Transform& t = go->transform();
+            if (typeName.empty() || typeName == "GameObject" || typeName == "Transform") {
+                json v;
+                if (fieldName == "active") v = go->activeSelf();
+                else if (fieldName == "activeInHierarchy") v = go->activeInHierarchy();
+                else if (fieldName == "position") v = Vec(t.position());
+                else if (fieldName == "localPosition") v = Vec(t.localPosition());
+                else if (fieldName == "localScale") v = Vec(t.localScale());
+                else if (fieldName == "eulerAngles") v = Vec(t.eulerAngles());
+                else if (fieldName == "childCount") v = t.childCount();
+                if (!v.is_null()) {
+                    if (cmd == "get") {
+                        out_ << sel << "." << field << " = " << v.dump() << "\n";
+                        return true;
+                    }
+                    json nv;
+                    try {
+                        nv = json::parse(rest);
+                    } catch (const std::exception&) {
+                        error = "set " + sel + " " + field + ": the value is not JSON";
+                        return false;
+                    }
+                    CodecContext ctx;
+                    if (fieldName == "active" && nv.is_boolean()) go->SetActive(nv.get<bool>());
+                    else if (Vector3 vv{}; fieldName != "active" && FieldCodec<Vector3>::Read(nv, vv, ctx)) {
+                        if (fieldName == "position") t.SetPosition(vv);
+                        else if (fieldName == "localPosition") t.SetLocalPosition(vv);
+                        else if (fieldName == "localScale") t.SetLocalScale(vv);
+                        else if (fieldName == "eulerAngles") t.SetEulerAngles(vv);
+                        else {
+                            error = "set " + sel + " " + field + ": read-only";
+                            return false;
+                        }
+                    } else {
+                        error = "set " + sel + " " + field + ": expected " + (fieldName == "active" ? "boolean" : "vector {x,y,z}");
+                        return false;
+                    }
+                    return true;
+                }
+            }
+            error = "selector " + sel + ": no component declares field " + field;
+            return false;
+        }
+        void* self = comp->GetType().downcast(comp);
+        if (cmd == "get") {
+            CodecContext ctx;
+            ctx.refs = &resolver;
+            out_ << sel << "." << field << " = " << info->get(self, ctx).dump() << "\n";
+            return true;
+        }
+        json value;
+        try {
+            value = json::parse(rest);
+        } catch (const std::exception&) {
+            error = "set " + sel + " " + field + ": the value '" + rest + "' is not JSON (expected " + info->typeName + ")";
+            return false;
+        }
+        CodecContext ctx;
+        ctx.refs = &resolver;
+        if (!info->set(self, value, ctx)) {
+            error = "set " + sel + " " + field + ": " + ctx.Describe();
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "dump") {
+        if (rest.empty()) {
+            out_ << DumpAll().dump(2) << "\n";
+            return true;
+        }
+        GameObject* go = Select(SelectorWord(rest), error);
+        if (!go) return false;
+        out_ << Dump(*go).dump(2) << "\n";
+        return true;
+    }
+    for (auto& [name, fn] : commands_)
+        if (name == cmd) return fn(rest, error);
+    error = "unknown command '" + cmd + "'";
+    return false;
+}
+
+int ScriptDriver::Run(std::istream& script) {
+    std::string line;
+    int n = 0;
+    while (!quit() && std::getline(script, line)) {
+        ++n;
+        // A comment is a line that starts with '#', or " # ..." at its end ('#Type' selectors stay).
+        line = Trim(line);
+        if (!line.empty() && line[0] == '#') continue;
+        for (size_t i = 1; i + 1 <= line.size(); ++i)
+            if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t') &&
+                (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) {
+                line = line.substr(0, i);
+                break;
+            }
+        line = Trim(line);
+        if (line.empty()) continue;
+        std::string error;
+        if (!Execute(line, error)) {
+            out_ << "script error: line " << n << ": " << error << "\n";
+            out_.flush();
+            return 2;
+        }
+        out_.flush();
+    }
+    return quit() ? engine_.app.exitCode() : 0;
+}
+
+}  // namespace silicone

@@ -1,0 +1,42 @@
+// Runs a test script against the live game: waits, taps, keys, reads and writes of declared fields.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace silicone {
+
+class ScriptDriver {
+public:
+    ScriptDriver(eng::Engine& engine, float fps, std::ostream& out);
+
+    // Extra commands provided by engine kinds (store, screenshot).
+    using Command = std::function<bool(const std::string& args, std::string& error)>;
+    void AddCommand(std::string name, Command command);
+
+    // Runs the script; returns the process status: 0, 2 on a script error, or the game's own status
+    // when the game quits during the script.
+    int Run(std::istream& script);
+
+    // Selectors: "Scene/Root/Child", "#Type", "#Type:N", "#Type[field=value]".
+    eng::GameObject* Select(const std::string& selector, std::string& error, const eng::TypeInfo** type = nullptr);
+    std::string PathOf(const eng::GameObject& go) const;
+    eng::json Dump(const eng::GameObject& go);
+    eng::json DumpAll();
+
+private:
+    bool Execute(const std::string& line, std::string& error);
+    void Frames(int64_t n);
+    bool quit() const { return engine_.app.quitRequested(); }
+
+    eng::Engine& engine_;
+    float fps_;
+    std::ostream& out_;
+    std::vector<std::pair<std::string, Command>> commands_;
+};
+
+}  // namespace silicone

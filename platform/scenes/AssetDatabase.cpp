@@ -1,0 +1,93 @@
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets.h"
+
+namespace eng {
+
+namespace {
+std::filesystem::path& rootPath() {
+    static std::filesystem::path r = "assets";
+    return r;
+}
+
+// Byte offset -> 1-based line and column.
+void LineColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
+    line = 1;
+    column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+}  // namespace
+
+void AssetDatabase::SetRoot(std::filesystem::path root) {
+    rootPath() = std::move(root);
+    Clear();
+}
+
+const std::filesystem::path& AssetDatabase::root() { return rootPath(); }
+
+std::filesystem::path AssetDatabase::Resolve(std::string_view path) {
+    const std::filesystem::path p{std::string(path)};
+    if (p.empty() || p.is_absolute()) return {};
+    for (const auto& part : p)
+        if (part == "..") return {};
+    return rootPath() / p;
+}
+
+bool AssetDatabase::ReadText(std::string_view path, std::string& out, std::string& error) {
+    const std::filesystem::path file = Resolve(path);
+    if (file.empty()) {
+        error = std::string(path) + ": not a path inside the assets folder";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::string(path) + ": cannot be read (" + file.string() + ")";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool AssetDatabase::ReadJson(std::string_view path, json& out, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error)) return false;
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        size_t line, column;
+        LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
+        std::string what = e.what();
+        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+        error = std::string(path) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": invalid JSON: " + what;
+        return false;
+    }
+    return true;
+}
+
+std::map<AssetDatabase::Key, std::shared_ptr<const void>>& AssetDatabase::Cache() {
+    static std::map<Key, std::shared_ptr<const void>> c;
+    return c;
+}
+
+void AssetDatabase::UnloadUnused() {
+    auto& c = Cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second.use_count() == 1) it = c.erase(it);
+        else ++it;
+    }
+}
+
+void AssetDatabase::Clear() { Cache().clear(); }
+
+}  // namespace eng

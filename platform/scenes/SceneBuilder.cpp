@@ -1,0 +1,382 @@
+// Builds object trees from designer JSON into the inactive staging holder: objects first, then
+// fields (so references by id can point anywhere in the file), then the trees go live.
+#include <map>
+#include <stdexcept>
+
+#include "platform/core/SceneGraph.h"
+#include "platform/prefab.h"
+
+namespace eng {
+
+namespace {
+
+using IdMap = std::map<std::string, Object*, std::less<>>;
+
+struct FieldJob {
+    Component* component;
+    const json* fields;
+    std::shared_ptr<IdMap> ids;
+    std::string file;
+    std::string where;  // JSON pointer of the fields object
+};
+
+class IdResolver final : public RefResolver {
+public:
+    explicit IdResolver(const IdMap& ids) : ids_(ids) {}
+    Object* ResolveObject(const json& v, std::string& error) override {
+        if (v.is_object() && v.contains("ref") && v["ref"].is_string()) {
+            auto it = ids_.find(v["ref"].get<std::string>());
+            if (it != ids_.end()) return it->second;
+            error = "a reference to an id of this file (no id \"" + v["ref"].get<std::string>() + "\")";
+            return nullptr;
+        }
+        error = "a reference {\"ref\": id}";
+        return nullptr;
+    }
+    json DescribeObject(const Object*) override { return nullptr; }
+
+private:
+    const IdMap& ids_;
+};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
+    throw std::runtime_error(file + ": " + (where.empty() ? "/" : where) + ": " + what);
+}
+
+Vector3 ReadVector(const json& j, const std::string& file, const std::string& where, Vector3 fallback) {
+    CodecContext ctx;
+    if (!FieldCodec<Vector3>::Read(j, fallback, ctx)) Fail(file, where, "expected " + ctx.error);
+    return fallback;
+}
+
+// The builder shared by scene loads and template instances.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(Engine& e) : engine_(e) {}
+
+    // Creates the object described by node under parent (inactive staging or below it).
+    GameObject* Build(const json& node, Transform& parent, const std::string& file, const std::string& where,
+                      const std::shared_ptr<IdMap>& ids, int depth = 0) {
+        if (depth > 64) Fail(file, where, "templates nested too deeply (a template that contains itself?)");
+        if (!node.is_object()) Fail(file, where, "expected an object description");
+        GameObject* go = nullptr;
+        if (auto t = node.find("template"); t != node.end()) {
+            if (!t->is_string()) Fail(file, where + "/template", "expected a template path");
+            std::string err;
+            Asset<Prefab> prefab = Asset<Prefab>::Load(t->get<std::string>(), err);
+            if (!prefab) Fail(file, where + "/template", "expected a loadable template (" + err + ")");
+            auto innerIds = std::make_shared<IdMap>();
+            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, depth + 1);
+            ApplyObjectHeader(*go, node, file, where, /*fromTemplate=*/true);
+            if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(*go, *o, file, where + "/overrides", ids);
+        } else {
+            std::string name = "GameObject";
+            if (auto n = node.find("name"); n != node.end()) {
+                if (!n->is_string()) Fail(file, where + "/name", "expected text");
+                name = n->get<std::string>();
+            }
+            go = GameObject::Create(name, &parent);
+            ApplyObjectHeader(*go, node, file, where, false);
+            if (auto cs = node.find("components"); cs != node.end()) {
+                if (!cs->is_array()) Fail(file, where + "/components", "expected a list of components");
+                for (size_t i = 0; i < cs->size(); ++i)
+                    AddComponent(*go, (*cs)[i], file, where + "/components/" + std::to_string(i), ids);
+            }
+        }
+        if (auto id = node.find("id"); id != node.end()) {
+            if (!id->is_string()) Fail(file, where + "/id", "expected text");
+            (*ids)[id->get<std::string>()] = go;
+        }
+        if (auto ch = node.find("children"); ch != node.end()) {
+            if (!ch->is_array()) Fail(file, where + "/children", "expected a list of objects");
+            for (size_t i = 0; i < ch->size(); ++i)
+                Build((*ch)[i], go->transform(), file, where + "/children/" + std::to_string(i), ids, depth);
+        }
+        return go;
+    }
+
+    // Assigns every recorded field; overrides were recorded after the template's own fields.
+    void AssignFields(size_t maxJobs = SIZE_MAX) {
+        for (size_t n = 0; next_ < jobs_.size() && n < maxJobs; ++n, ++next_) {
+            const FieldJob& job = jobs_[next_];
+            const TypeInfo& type = job.component->GetType();
+            void* self = type.downcast(job.component);
+            IdResolver resolver(*job.ids);
+            for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
+                const FieldInfo* f = type.FindField(it.key());
+                if (!f) Fail(job.file, job.where + "/" + it.key(), "a field declared by " + type.name + " (no such field)");
+                CodecContext ctx;
+                ctx.refs = &resolver;
+                if (!f->set(self, it.value(), ctx)) Fail(job.file, job.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
+            }
+        }
+    }
+    bool fieldsDone() const { return next_ >= jobs_.size(); }
+    size_t jobCount() const { return jobs_.size(); }
+    size_t jobsDone() const { return next_; }
+
+private:
+    void ApplyObjectHeader(GameObject& go, const json& node, const std::string& file, const std::string& where,
+                           bool fromTemplate) {
+        if (fromTemplate) {
+            if (auto n = node.find("name"); n != node.end()) {
+                if (!n->is_string()) Fail(file, where + "/name", "expected text");
+                go.SetName(n->get<std::string>());
+            }
+        }
+        if (auto a = node.find("active"); a != node.end()) {
+            if (!a->is_boolean()) Fail(file, where + "/active", "expected boolean");
+            go.SetActive(a->get<bool>());
+        }
+        Transform& t = go.transform();
+        if (auto p = node.find("position"); p != node.end())
+            t.SetLocalPosition(ReadVector(*p, file, where + "/position", t.localPosition()));
+        if (auto r = node.find("rotation"); r != node.end())
+            t.SetLocalEulerAngles(ReadVector(*r, file, where + "/rotation", t.localEulerAngles()));
+        if (auto s = node.find("scale"); s != node.end())
+            t.SetLocalScale(ReadVector(*s, file, where + "/scale", t.localScale()));
+    }
+
+    void AddComponent(GameObject& go, const json& c, const std::string& file, const std::string& where,
+                      const std::shared_ptr<IdMap>& ids) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(file, where, "expected a component {\"type\": ..., \"fields\": {...}}");
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) Fail(file, where + "/type", "a known component type (\"" + typeName + "\" is not one)");
+        if (!type->add) Fail(file, where + "/type", "a concrete component type (\"" + typeName + "\" is abstract)");
+        Component* comp = go.AddComponentOfType(*type);
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean()) Fail(file, where + "/enabled", "expected boolean");
+            comp->SetEnabled(e->get<bool>());
+        }
+        if (auto id = c.find("id"); id != c.end()) {
+            if (!id->is_string()) Fail(file, where + "/id", "expected text");
+            (*ids)[id->get<std::string>()] = comp;
+        }
+        if (auto f = c.find("fields"); f != c.end()) {
+            if (!f->is_object()) Fail(file, where + "/fields", "expected an object of fields");
+            jobs_.push_back({comp, &*f, ids, file, where + "/fields"});
+        }
+    }
+
+    void ApplyOverrides(GameObject& root, const json& list, const std::string& file, const std::string& where,
+                        const std::shared_ptr<IdMap>& ids) {
+        if (!list.is_array()) Fail(file, where, "expected a list of overrides");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& o = list[i];
+            const std::string w = where + "/" + std::to_string(i);
+            if (!o.is_object()) Fail(file, w, "expected an override {\"path\", \"type\", \"fields\"}");
+            GameObject* target = &root;
+            if (auto p = o.find("path"); p != o.end() && !p->get<std::string>().empty()) {
+                Transform* t = root.transform().Find(p->get<std::string>());
+                if (!t) Fail(file, w + "/path", "a child path of the template (no \"" + p->get<std::string>() + "\")");
+                target = &t->gameObject();
+            }
+            if (auto a = o.find("active"); a != o.end()) {
+                if (!a->is_boolean()) Fail(file, w + "/active", "expected boolean");
+                target->SetActive(a->get<bool>());
+            }
+            if (auto pos = o.find("position"); pos != o.end())
+                target->transform().SetLocalPosition(ReadVector(*pos, file, w + "/position", target->transform().localPosition()));
+            if (!o.contains("type")) continue;
+            const std::string typeName = o["type"].get<std::string>();
+            const int index = o.value("index", 0);
+            Component* comp = nullptr;
+            int seen = 0;
+            for (auto& c : target->components())
+                if (c->GetType().IsA(typeName) && seen++ == index) {
+                    comp = c.get();
+                    break;
+                }
+            if (!comp) Fail(file, w + "/type", "a component of the template (no " + typeName + ")");
+            if (auto id = o.find("id"); id != o.end()) (*ids)[id->get<std::string>()] = comp;
+            if (auto f = o.find("fields"); f != o.end()) {
+                if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");
+                jobs_.push_back({comp, &*f, ids, file, w + "/fields"});
+            }
+        }
+    }
+
+    Engine& engine_;
+    std::vector<FieldJob> jobs_;
+    size_t next_ = 0;
+};
+
+void GoLive(GameObject& staged, Transform* parent) {
+    // Leaving the inactive staging holder runs the creation and enable hooks.
+    staged.transform().SetParent(parent, false);
+}
+
+class JsonSceneJob final : public SceneLoadJob {
+public:
+    JsonSceneJob(Engine& e, std::string name, int perStep) : engine_(e), builder_(e), name_(std::move(name)), perStep_(perStep) {}
+    ~JsonSceneJob() override {
+        for (auto& r : roots_)
+            if (GameObject* g = r.get()) engine_.graph().DestroyNow(*g);
+    }
+
+    bool Step() override {
+        if (!parsed_) {
+            file_ = "scenes/" + name_ + ".json";
+            std::string err;
+            if (!AssetDatabase::ReadJson(file_, doc_, err)) throw std::runtime_error(err);
+            if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())
+                Fail(file_, "", "expected {\"objects\": [...]}");
+            parsed_ = true;
+            ids_ = std::make_shared<IdMap>();
+            return false;
+        }
+        const json& objects = doc_["objects"];
+        if (nextRoot_ < objects.size()) {
+            for (int n = 0; n < perStep_ && nextRoot_ < objects.size(); ++n, ++nextRoot_) {
+                GameObject* go = builder_.Build(objects[nextRoot_], engine_.graph().staging().transform(), file_,
+                                                "/objects/" + std::to_string(nextRoot_), ids_);
+                roots_.emplace_back(go);
+            }
+            return false;
+        }
+        builder_.AssignFields(static_cast<size_t>(perStep_) * 4);
+        return builder_.fieldsDone();
+    }
+
+    float progress() const override {
+        if (!parsed_) return 0.0f;
+        const size_t total = doc_["objects"].size() + builder_.jobCount() + 1;
+        const size_t done = nextRoot_ + builder_.jobsDone() + 1;
+        return static_cast<float>(done) / static_cast<float>(total);
+    }
+
+    void Activate(Scene& scene) override {
+        SceneGraph& g = engine_.graph();
+        std::vector<Ref<GameObject>> roots = std::move(roots_);
+        roots_.clear();
+        for (auto& r : roots) {
+            GameObject* go = r.get();
+            if (!go) continue;
+            g.AdoptStaged(*go, scene);
+        }
+    }
+
+private:
+    Engine& engine_;
+    TreeBuilder builder_;
+    std::string name_;
+    std::string file_;
+    json doc_;
+    bool parsed_ = false;
+    size_t nextRoot_ = 0;
+    int perStep_;
+    std::shared_ptr<IdMap> ids_;
+    std::vector<Ref<GameObject>> roots_;
+};
+
+GameObject* BuildPrefab(const Asset<Prefab>& prefab) {
+    if (!prefab) throw std::runtime_error("InstantiatePrefab: no template");
+    Engine& e = Engine::Current();
+    TreeBuilder b(e);
+    auto ids = std::make_shared<IdMap>();
+    GameObject* go = nullptr;
+    try {
+        go = b.Build(prefab->root, e.graph().staging().transform(), prefab->path, "/root", ids);
+        b.AssignFields();
+    } catch (...) {
+        if (go) e.graph().DestroyNow(*go);
+        throw;
+    }
+    return go;
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(const std::filesystem::path& file, std::string& error) {
+    const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    json j;
+    if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
+    if (!j.is_object() || !j.contains("root") || !j["root"].is_object()) {
+        error = rel + ": /: expected {\"root\": {object}}";
+        return nullptr;
+    }
+    auto p = std::make_shared<Prefab>();
+    p->root = std::move(j["root"]);
+    p->path = rel;
+    return p;
+}
+
+GameObject* InstantiatePrefab(const Asset<Prefab>& prefab, Transform* parent) {
+    GameObject* go = BuildPrefab(prefab);
+    if (!parent) {
+        // World pose of the template's root, in the active scene.
+        go->transform().SetParent(nullptr, false);
+        return go;
+    }
+    GoLive(*go, parent);
+    return go;
+}
+
+GameObject* InstantiatePrefab(const Asset<Prefab>& prefab, const Vector3& position, const Quaternion& rotation,
+                              Transform* parent) {
+    GameObject* go = BuildPrefab(prefab);
+    // Place it before it goes live, so creation hooks see the final pose.
+    go->transform().SetLocalPosition(position);
+    go->transform().SetLocalRotation(rotation);
+    if (parent) {
+        go->transform().SetParent(parent, true);
+    } else {
+        go->transform().SetParent(nullptr, false);
+    }
+    return go;
+}
+
+// ---- scene list ---------------------------------------------------------------------------
+
+bool JsonSceneSource::Open(std::string& error) {
+    json j;
+    if (!AssetDatabase::ReadJson("scenes/index.json", j, error)) return false;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        error = "scenes/index.json: /: expected {\"scenes\": [names]}";
+        return false;
+    }
+    names_.clear();
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const json& n = j["scenes"][i];
+        if (!n.is_string()) {
+            error = "scenes/index.json: /scenes/" + std::to_string(i) + ": expected a scene name";
+            return false;
+        }
+        names_.push_back(n.get<std::string>());
+    }
+    return true;
+}
+
+int JsonSceneSource::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string JsonSceneSource::NameOf(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(names_.size())) return {};
+    return names_[buildIndex];
+}
+
+std::unique_ptr<SceneLoadJob> JsonSceneSource::BeginLoad(const std::string& name) {
+    if (BuildIndexOf(name) < 0) return nullptr;
+    return std::make_unique<JsonSceneJob>(Engine::Current(), name, objectsPerStep);
+}
+
+bool JsonSceneSource::ValidateAll(std::string& error) {
+    for (const std::string& name : names_) {
+        try {
+            JsonSceneJob job(Engine::Current(), name, 1 << 20);
+            while (!job.Step()) {
+            }
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace eng
