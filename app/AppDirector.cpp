@@ -1,0 +1,91 @@
+#include "app/AppDirector.h"
+
+#include <cstdio>
+
+#include "platform/engine.h"
+#if __has_include("platform/prefs.h")
+#include "platform/prefs.h"
+#define SILICONE_HAVE_PREFS 1
+#endif
+
+namespace silicone {
+
+ENG_REGISTER(AppDirector)
+
+namespace {
+
+void FlushStore() {
+#ifdef SILICONE_HAVE_PREFS
+    eng::PlayerPrefs::Save();
+#endif
+}
+
+}  // namespace
+
+std::string AppDirector::GetApplicationVersion() { return eng::Application::version(); }
+
+int32_t AppDirector::QualityNameHash(std::string_view name) {
+    // FNV-1a over the name's bytes.
+    uint32_t h = 2166136261u;
+    for (const unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int32_t>(h);
+}
+
+void AppDirector::SetQuality(int32_t qualityHashCode) {
+    for (size_t i = 0; i < _qualitySettingsNames.size(); ++i) {
+        if (_qualitySettingsNames[i] == qualityHashCode) {
+            // TODO(render): switch the engine's quality level to i.
+            return;
+        }
+    }
+}
+
+void AppDirector::ShutdownApp() { engine().app.Quit(kShutdownExitCode); }
+
+void AppDirector::NotifyManagersAboutDeactivate() {
+    for (const auto& manager : _managers)
+        if (SharedManager<>* m = manager.get()) m->OnAppDeactivate();
+}
+
+void AppDirector::Awake() { eng::Log::SetEnabled(true); }
+
+void AppDirector::OnEnable() { eng::Log::messageReceived().Add(this, &AppDirector::OnLogMessageReceived); }
+
+void AppDirector::OnDisable() { eng::Log::messageReceived().Remove(this, &AppDirector::OnLogMessageReceived); }
+
+void AppDirector::Start() {
+    _instance = this;
+    eng::DontDestroyOnLoad(&gameObject());
+    engine().app.targetFrameRate = DEFAULT_FPS;
+    engine().app.backgroundLoadingPriority = eng::ThreadPriority::Low;
+
+    _managers.clear();
+    for (SharedManager<>* m : gameObject().GetComponentsInChildren<SharedManager<>>()) _managers.emplace_back(m);
+    for (const auto& manager : _managers)
+        if (SharedManager<>* m = manager.get()) m->InitManager();
+
+    _qualitySettingsNames.clear();
+    // TODO(render): hash of every quality level's name, in the engine's order.
+    _isDirectorReady = true;
+}
+
+void AppDirector::OnApplicationPause(bool paused) {
+    if (!_isDirectorReady) return;
+    if (paused) NotifyManagersAboutDeactivate();
+    FlushStore();
+}
+
+void AppDirector::OnApplicationQuit() {
+    if (!_isDirectorReady) return;
+    NotifyManagersAboutDeactivate();
+    FlushStore();
+}
+
+void AppDirector::OnLogMessageReceived(const std::string& condition, const std::string&, eng::LogType type) {
+    if (type != eng::LogType::Exception) return;
+    // With the logger switched off the exception is not printed on the way to this hook.
+    if (!eng::Log::enabled()) std::fprintf(stderr, "[exception] %s\n", condition.c_str());
+    ShutdownApp();
+}
+
+}  // namespace silicone

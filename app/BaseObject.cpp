@@ -1,0 +1,18 @@
+#include "app/BaseObject.h"
+
+namespace silicone {
+
+ENG_REGISTER(BaseObject)
+
+void BaseObject::OnDisable() {
+    if (isDeactivating_) SetActive(false);
+}
+
+void BaseObject::SetActive(bool isActive) {
+    isDeactivating_ = false;
+    gameObject().SetActive(isActive);
+}
+
+void BaseObject::DestroyObject() { eng::Destroy(&gameObject()); }
+
+}  // namespace silicone

@@ -1,0 +1,8 @@
+#include "app/SharedManager.h"
+
+namespace silicone {
+
+using SharedManagerBase = SharedManager<>;
+ENG_REGISTER_NAMED(SharedManagerBase, "SharedManager")
+
+}  // namespace silicone

@@ -1,0 +1,14 @@
+// The colour-mixing rules of ColorMixer.
+#pragma once
+
+namespace silicone {
+
+enum class MixType : int {
+    ByColor = 0,               // MixColors1
+    ByChanel = 1,              // MixColors2
+    ByColorAndMainChanel = 2,  // MixColors3
+    FullAvg = 3,               // MixColors4
+    ByFerrenAlgorithm = 4,     // MixColors5
+};
+
+}  // namespace silicone
