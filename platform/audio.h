@@ -141,15 +141,20 @@ void AudioSource::Reflect(B& t) {
                [](AudioSource& s, bool v) { s.SetLoop(v); });
     t.Property("playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
                [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
-    // Setting it plays (true) or stops (false) the source.
+    // Setting it on a live source (a script's set) plays or stops it; designer data and clones
+    // do not carry play state over.
     t.Property("isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
-               [](AudioSource& s, bool v) { v ? s.Play() : s.Stop(); });
+               [](AudioSource& s, bool v) {
+                   if (!s.isActiveAndEnabled()) return;
+                   v ? s.Play() : s.Stop();
+               });
 }
 
 // A high-pass filter on the AudioSource of the same object: on while this component is enabled.
-// OpenAL's EFX high-pass is a shelf at a fixed 250 Hz whose low-frequency gain is set; the cut-off
-// is mapped to that gain as the magnitude of a second-order Butterworth high-pass at 250 Hz,
-// (250/fc)^2 / sqrt(1 + (250/fc)^4), kept at or above 0.001 (-60 dB).
+// OpenAL Soft's EFX high-pass has a fixed corner: its gain at 250 Hz is AL_HIGHPASS_GAINLF, falling
+// below that and rising to 1 above. The cut-off fc is mapped to the gain that a second-order
+// Butterworth high-pass at fc has at 250 Hz, (250/fc)^2 / sqrt(1 + (250/fc)^4), kept at or above
+// 0.001 (-60 dB): a 10 Hz cut-off changes nothing, 250 Hz gives 0.71, 2 kHz 0.016, 5 kHz 0.0025.
 class AudioHighPassFilter : public Component {
     ENG_COMPONENT(AudioHighPassFilter, Component)
 public:
