@@ -1,6 +1,7 @@
 #include "platform/core/SceneGraph.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace eng {
 
@@ -132,18 +133,28 @@ void SceneGraph::FlushDestroy() {
 }
 
 void SceneGraph::RunDestroyHooks(GameObject& go) {
-    go.destroyQueued_ = true;
-    for (size_t i = 0; i < go.children_.size(); ++i) RunDestroyHooks(*go.children_[i]);
-    for (size_t i = 0; i < go.components_.size(); ++i) {
-        Component& c = *go.components_[i];
-        if (c.destroyHooksRun_) continue;
-        c.destroyHooksRun_ = true;
-        c.destroyQueued_ = true;
-        Disable(c);
-        engine_.scheduler.StopAll(c);
-        engine_.scheduler.CancelInvoke(c, {});
-        if (c.awoken_) engine_.Guard([&] { c.OnDestroy(); });
-    }
+    // Every disable hook of the tree first, then every destroy hook; children before parents.
+    std::vector<Ref<Component>> order;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        g.destroyQueued_ = true;
+        for (size_t i = 0; i < g.children_.size(); ++i) collect(*g.children_[i]);
+        for (size_t i = 0; i < g.components_.size(); ++i) {
+            Component& c = *g.components_[i];
+            if (c.destroyHooksRun_) continue;
+            c.destroyHooksRun_ = true;
+            c.destroyQueued_ = true;
+            order.emplace_back(&c);
+        }
+    };
+    collect(go);
+    for (auto& r : order)
+        if (Component* c = r.get()) {
+            Disable(*c);
+            engine_.scheduler.StopAll(*c);
+            engine_.scheduler.CancelInvoke(*c, {});
+        }
+    for (auto& r : order)
+        if (Component* c = r.get(); c && c->awoken_) engine_.Guard([&] { c->OnDestroy(); });
 }
 
 void SceneGraph::DestroyNow(GameObject& go) {
