@@ -104,7 +104,7 @@ public:
             IdResolver resolver(*job.ids);
             for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
                 const FieldInfo* f = type.FindField(it.key());
-                if (!f) Fail(job.file, job.where + "/" + it.key(), "a field declared by " + type.name + " (no such field)");
+                if (!f) Fail(job.file, job.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
                 CodecContext ctx;
                 ctx.refs = &resolver;
                 if (!f->set(self, it.value(), ctx)) Fail(job.file, job.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
@@ -143,8 +143,8 @@ private:
             Fail(file, where, "expected a component {\"type\": ..., \"fields\": {...}}");
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type) Fail(file, where + "/type", "a known component type (\"" + typeName + "\" is not one)");
-        if (!type->add) Fail(file, where + "/type", "a concrete component type (\"" + typeName + "\" is abstract)");
+        if (!type) Fail(file, where + "/type", "expected a known component type (\"" + typeName + "\" is not one)");
+        if (!type->add) Fail(file, where + "/type", "expected a concrete component type (\"" + typeName + "\" is abstract)");
         Component* comp = go.AddComponentOfType(*type);
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) Fail(file, where + "/enabled", "expected boolean");
@@ -170,7 +170,7 @@ private:
             GameObject* target = &root;
             if (auto p = o.find("path"); p != o.end() && !p->get<std::string>().empty()) {
                 Transform* t = root.transform().Find(p->get<std::string>());
-                if (!t) Fail(file, w + "/path", "a child path of the template (no \"" + p->get<std::string>() + "\")");
+                if (!t) Fail(file, w + "/path", "expected a child path of the template (no \"" + p->get<std::string>() + "\")");
                 target = &t->gameObject();
             }
             if (auto a = o.find("active"); a != o.end()) {
@@ -189,7 +189,7 @@ private:
                     comp = c.get();
                     break;
                 }
-            if (!comp) Fail(file, w + "/type", "a component of the template (no " + typeName + ")");
+            if (!comp) Fail(file, w + "/type", "expected a component of the template (no " + typeName + ")");
             if (auto id = o.find("id"); id != o.end()) (*ids)[id->get<std::string>()] = comp;
             if (auto f = o.find("fields"); f != o.end()) {
                 if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/prefab.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TestMeta {
+    int level = 1;
+    std::string title = "none";
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("_level", &TestMeta::level);
+        t.Field("_title", &TestMeta::title);
+    }
+};
+
+enum class Mood { Calm = 0, Angry = 2 };
+
+class Holder : public Component {
+    ENG_COMPONENT(Holder, Component)
+public:
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("count", &Holder::count);
+        t.Field("speed", &Holder::speed);
+        t.Field("label", &Holder::label);
+        t.Field("tint", &Holder::tint);
+        t.Field("offset", &Holder::offset);
+        t.Field("target", &Holder::target);
+        t.Field("peer", &Holder::peer);
+        t.Field("anchor", &Holder::anchor);
+        t.Field("list", &Holder::list);
+        t.Field("mood", &Holder::mood);
+        t.Field("meta", &Holder::meta);
+    }
+    int count = 5;
+    float speed = 1.5f;
+    std::string label = "default";
+    Color tint = Color::white();
+    Vector3 offset{0.0f};
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    Ref<Transform> anchor;
+    std::vector<int> list;
+    Mood mood = Mood::Calm;
+    Asset<TestMeta> meta;
+    bool awokeWithFields = false;
+    void Awake() override { awokeWithFields = count != 5 || label != "default"; }
+};
+ENG_REGISTER(Holder)
+
+class SceneLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("silicone-scenes-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates");
+        fs::create_directories(root / "settings");
+        AssetDatabase::SetRoot(root);
+        Write("scenes/index.json", R"({"scenes": ["Main", "Extra", "Broken"]})");
+        Write("settings/Meta.json", R"({"_level": 7})");
+        Write("scenes/Extra.json", R"({"objects": [{"name": "ExtraRoot"}]})");
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        AssetDatabase::Clear();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    JsonSceneSource* Source() {
+        auto s = std::make_unique<JsonSceneSource>();
+        std::string err;
+        EXPECT_TRUE(s->Open(err)) << err;
+        JsonSceneSource* raw = s.get();
+        engine.scenes.SetSource(std::move(s));
+        return raw;
+    }
+    std::string ValidateError() {
+        auto s = std::make_unique<JsonSceneSource>();
+        std::string err;
+        if (!s->Open(err)) return err;
+        s->ValidateAll(err);
+        return err;
+    }
+
+    fs::path root;
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(SceneLoad, FieldsDefaultsReferencesAndAssets) {
+    Write("scenes/Main.json", R"({"objects": [
+      {"name": "A", "id": "a", "position": {"x": 1, "y": 2, "z": 3},
+       "components": [{"type": "Holder", "id": "ha", "fields": {
+          "count": 9, "label": "set", "tint": {"r": 0.5, "g": 1, "b": 0, "a": 1}, "list": [1, 2, 3],
+          "mood": 2, "peer": {"ref": "hb"}, "target": {"ref": "b"}, "anchor": {"ref": "b"},
+          "meta": "settings/Meta.json"}}],
+       "children": [{"name": "B", "id": "b", "components": [{"type": "Holder", "id": "hb"}]}]}]})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    Source();
+    ASSERT_TRUE(engine.scenes.LoadScene("Main"));
+    engine.scenes.ApplyRequests();
+    Scene* s = engine.scenes.GetActiveScene();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name(), "Main");
+    GameObject* a = s->FindRoot("A");
+    ASSERT_NE(a, nullptr);
+    auto* ha = a->GetComponent<Holder>();
+    auto* hb = a->transform().GetChild(0)->gameObject().GetComponent<Holder>();
+    EXPECT_EQ(ha->count, 9);
+    EXPECT_FLOAT_EQ(ha->speed, 1.5f);  // absent: the declared default
+    EXPECT_EQ(ha->tint, Color(0.5f, 1, 0, 1));
+    EXPECT_EQ(ha->list, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ha->mood, Mood::Angry);
+    EXPECT_EQ(ha->peer.get(), hb);
+    EXPECT_EQ(ha->target.get(), &hb->gameObject());
+    EXPECT_EQ(ha->anchor.get(), &hb->transform());
+    ASSERT_TRUE(ha->meta);
+    EXPECT_EQ(ha->meta->level, 7);
+    EXPECT_EQ(ha->meta->title, "none");
+    EXPECT_EQ(ha->meta.name(), "Meta");
+    EXPECT_TRUE(ha->awokeWithFields);  // fields are in place before the creation hook
+    EXPECT_EQ(hb->count, 5);
+    EXPECT_FLOAT_EQ(a->transform().position().y, 2.0f);
+}
+
+TEST_F(SceneLoad, TemplatesWithOverridesAndRuntimeInstances) {
+    Write("templates/Thing.json", R"({"root": {"name": "Thing", "components": [{"type": "Holder", "fields": {"count": 1}}],
+        "children": [{"name": "Part", "components": [{"type": "Holder", "fields": {"label": "part"}}]}]}})");
+    Write("scenes/Main.json", R"({"objects": [
+      {"template": "templates/Thing.json", "name": "T1", "id": "t1", "position": {"x": 5, "y": 0, "z": 0},
+       "overrides": [{"path": "Part", "type": "Holder", "fields": {"label": "overridden", "target": {"ref": "t1"}}}]},
+      {"template": "templates/Thing.json"}]})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    Source();
+    engine.scenes.LoadScene("Main");
+    engine.scenes.ApplyRequests();
+    Scene* s = engine.scenes.GetActiveScene();
+    GameObject* t1 = s->FindRoot("T1");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->GetComponent<Holder>()->count, 1);
+    auto* part = t1->transform().Find("Part")->gameObject().GetComponent<Holder>();
+    EXPECT_EQ(part->label, "overridden");
+    EXPECT_EQ(part->target.get(), t1);
+    EXPECT_EQ(s->roots()[1]->transform().Find("Part")->gameObject().GetComponent<Holder>()->label, "part");
+
+    std::string err;
+    Asset<Prefab> p = Asset<Prefab>::Load("templates/Thing.json", err);
+    ASSERT_TRUE(p) << err;
+    GameObject* made = InstantiatePrefab(p, &t1->transform());
+    EXPECT_EQ(made->parent(), t1);
+    EXPECT_TRUE(made->GetComponent<Holder>()->awokeWithFields);
+}
+
+TEST_F(SceneLoad, BadDesignerDataNamesFileLocationAndExpectation) {
+    struct Case {
+        const char* scene;
+        const char* expect;
+    } cases[] = {
+        {R"({"objects": [ {"name": "A",, } ]})", "scenes/Broken.json: line 1, column 28: invalid JSON"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"count": "many"}}]}]})",
+         "scenes/Broken.json: /objects/0/components/0/fields/count: expected integer"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "scenes/Broken.json: /objects/0/components/0/type: expected a known component type"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"peer": {"ref": "ghost"}}}]}]})",
+         "/objects/0/components/0/fields/peer: expected a reference to an id of this file (no id \"ghost\")"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"list": [1, "x"]}}]}]})",
+         "/fields/list/1: expected integer"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"bogus": 1}}]}]})",
+         "/fields/bogus: expected a field declared by Holder"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"meta": "../outside.json"}}]}]})",
+         "not a path inside the assets folder"},
+        {R"({"objects": [{"template": "templates/Missing.json"}]})", "/objects/0/template: expected a loadable template"},
+        {R"({"things": []})", "expected {\"objects\": [...]}"},
+    };
+    Write("scenes/Main.json", R"({"objects": []})");
+    for (const Case& c : cases) {
+        Write("scenes/Broken.json", c.scene);
+        AssetDatabase::Clear();
+        const std::string err = ValidateError();
+        EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err << "\nwanted: " << c.expect;
+    }
+    // Nothing half-built is left behind.
+    EXPECT_TRUE(engine.scenes.AllScenes().size() == 1 && engine.scenes.persistentScene()->roots().empty());
+}
+
+TEST_F(SceneLoad, NamesOutsideTheSceneListDoNotLoad) {
+    Write("scenes/Main.json", R"({"objects": []})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    Write("scenes/Hidden.json", R"({"objects": [{"name": "X"}]})");
+    Source();
+    EXPECT_FALSE(engine.scenes.LoadScene("Hidden"));
+    EXPECT_FALSE(engine.scenes.LoadScene("../scenes/Main"));
+    EXPECT_EQ(engine.scenes.LoadSceneAsync("Hidden"), nullptr);
+    EXPECT_FALSE(engine.scenes.LoadScene(17));
+    EXPECT_TRUE(engine.scenes.LoadScene(1));  // "Extra"
+    engine.scenes.ApplyRequests();
+    EXPECT_EQ(engine.scenes.GetActiveScene()->name(), "Extra");
+}
+
+TEST_F(SceneLoad, BackgroundLoadReportsRisingProgressThenActivates) {
+    std::string objs;
+    for (int i = 0; i < 40; ++i) objs += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Holder", "fields": {"count": 1}}]})";
+    Write("scenes/Main.json", "{\"objects\": [" + objs + "]}");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    JsonSceneSource* src = Source();
+    src->objectsPerStep = 4;
+    engine.scenes.LoadScene("Extra");
+    engine.scenes.ApplyRequests();
+    GameObject* survivor = GameObject::Create("Survivor");
+    DontDestroyOnLoad(survivor);
+
+    int notified = 0;
+    int key;
+    engine.scenes.sceneLoaded.Add(&key, [&](Scene* s, LoadSceneMode) { notified += s->name() == "Main"; });
+    AsyncOperation* op = engine.scenes.LoadSceneAsync("Main");
+    ASSERT_NE(op, nullptr);
+    std::vector<float> seen;
+    int frames = 0;
+    while (!op->isDone && frames < 100) {
+        engine.Frame(1.0f / 120);
+        seen.push_back(op->progress);
+        ++frames;
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_GT(frames, 5);
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_LE(seen[i], seen[i + 1]);
+        EXPECT_LE(seen[i], 0.9f);
+    }
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(engine.scenes.GetActiveScene()->name(), "Main");
+    EXPECT_EQ(engine.scenes.GetSceneByName("Extra"), nullptr);  // replaced
+    EXPECT_EQ(engine.scenes.GetActiveScene()->roots().size(), 40u);
+    EXPECT_NE(engine.scenes.persistentScene()->FindRoot("Survivor"), nullptr);
+
+    // Additive load and background unload.
+    AsyncOperation* add = engine.scenes.LoadSceneAsync("Extra", LoadSceneMode::Additive);
+    while (!add->isDone) engine.Frame(1.0f / 120);
+    EXPECT_NE(engine.scenes.GetSceneByName("Extra"), nullptr);
+    EXPECT_EQ(engine.scenes.GetActiveScene()->name(), "Main");
+    AsyncOperation* un = engine.scenes.UnloadSceneAsync("Extra");
+    engine.Frame(1.0f / 120);
+    EXPECT_TRUE(un->isDone);
+    EXPECT_EQ(engine.scenes.GetSceneByName("Extra"), nullptr);
+}
