@@ -1,12 +1,7 @@
 #include "app/AppDirector.h"
 
-#include <cstdio>
-
 #include "platform/engine.h"
-#if __has_include("platform/prefs.h")
 #include "platform/prefs.h"
-#define SILICONE_HAVE_PREFS 1
-#endif
 
 namespace silicone {
 
@@ -14,11 +9,7 @@ ENG_REGISTER(AppDirector)
 
 namespace {
 
-void FlushStore() {
-#ifdef SILICONE_HAVE_PREFS
-    eng::PlayerPrefs::Save();
-#endif
-}
+void FlushStore() { eng::PlayerPrefs::Save(); }
 
 }  // namespace
 
@@ -81,10 +72,8 @@ void AppDirector::OnApplicationQuit() {
     FlushStore();
 }
 
-void AppDirector::OnLogMessageReceived(const std::string& condition, const std::string&, eng::LogType type) {
+void AppDirector::OnLogMessageReceived(const std::string&, const std::string&, eng::LogType type) {
     if (type != eng::LogType::Exception) return;
-    // With the logger switched off the exception is not printed on the way to this hook.
-    if (!eng::Log::enabled()) std::fprintf(stderr, "[exception] %s\n", condition.c_str());
     ShutdownApp();
 }
 

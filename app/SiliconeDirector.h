@@ -6,6 +6,7 @@
 #include "app/AppDirector.h"
 #include "app/GameSettingsMeta.h"
 #include "app/QualitySettingsName.h"
+#include "platform/assets.h"
 
 namespace silicone {
 
@@ -37,13 +38,11 @@ public:
     void SetupManagers() {}
     void DebugReloadParams() {}
 
-    void SetAppSettings(const GameSettingsMeta* settings) { _appSettings = settings; }
-
     void Start() override;
     void OnApplicationQuit() override;
 
 private:
-    const GameSettingsMeta* _appSettings = nullptr;
+    eng::Asset<GameSettingsMeta> _appSettings;
     static inline eng::Ref<SiliconeDirector> instance;
     int32_t _oldMSAA = 0;
     float _oldRenderScale = 1.0f;
@@ -57,6 +56,7 @@ private:
 
 template <class B>
 void SiliconeDirector::Reflect(B& t) {
+    t.Field("_appSettings", &SiliconeDirector::_appSettings);
     t.Field("_oldMSAA", &SiliconeDirector::_oldMSAA);
     t.Field("_oldRenderScale", &SiliconeDirector::_oldRenderScale);
 }

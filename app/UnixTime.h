@@ -4,17 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/services.h"
+
 namespace silicone {
 
 class UnixTime {
 public:
-    struct DateTime {
-        int32_t year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-        friend bool operator==(const DateTime&, const DateTime&) = default;
-    };
+    // The moment in the device's local time zone, with that zone's offset from UTC.
     struct DateTimeOffset {
-        DateTime dateTime;           // local calendar of the moment
-        int32_t offsetSeconds = 0;   // local zone's offset from UTC at that moment
+        eng::DateTime dateTime;
+        int32_t offsetSeconds = 0;
     };
 
     static int32_t Now();  // current Unix time in whole seconds, truncated to 32 bits
@@ -36,13 +35,14 @@ public:
     int32_t year() const { return dateTime.year; }
 
     int32_t ToInt() const { return unixSeconds; }
+    // The local date and time in the default date-time text, "MM/dd/yyyy HH:mm:ss".
     std::string ToString() const;
     // Adds whole days to the stored seconds; the calendar fields keep the constructed moment.
     int32_t AddDays(int32_t days);
 
     int32_t unixSeconds = 0;
     DateTimeOffset dateTimeOffset;
-    DateTime dateTime;
+    eng::DateTime dateTime;
 };
 
 }  // namespace silicone

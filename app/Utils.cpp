@@ -3,7 +3,9 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/services.h"
 
 namespace silicone {
 
@@ -20,9 +22,6 @@ void Collect(std::vector<eng::Transform*>& list, eng::Transform& node) {
         Collect(list, *child);
     }
 }
-
-// TODO(assets): free what no scene references once the asset cache offers it.
-void UnloadUnusedAssets() {}
 
 bool IsOpen(const eng::SceneManager& scenes, const eng::Scene* scene) {
     for (const eng::Scene* s : scenes.AllScenes())
@@ -49,6 +48,12 @@ std::string Utils::FormatTime(int32_t value) {
     if (value <= 0) return "00";
     if (value < 10) return "0" + std::to_string(value);
     return std::to_string(value);
+}
+
+eng::Color Utils::ColorHexToRGB(std::string_view hexColor) {
+    eng::Color color{0.0f, 0.0f, 0.0f, 0.0f};
+    eng::TryParseHtmlString(hexColor, color);
+    return color;
 }
 
 bool Utils::Clamp(float value, float min, float max) { return value >= min && value <= max; }
@@ -92,6 +97,15 @@ bool Utils::AdaptiveScale(float ratio, float& scale) {
     return set;
 }
 
+void Utils::ScaleAdaptive(eng::Transform& transform) {
+    const int height = eng::Screen::height();
+    const int width = eng::Screen::width();
+    eng::Log::Info(std::to_string(height) + " x " + std::to_string(width));
+    float scale = 1.0f;
+    if (AdaptiveScale(static_cast<float>(height) / static_cast<float>(width), scale))
+        transform.SetLocalScale({scale, scale, 0.0f});
+}
+
 void Utils::GoToScene(std::string_view name) {
     if (name == "Globals") return;
     eng::SceneManager& scenes = eng::Engine::Current().scenes;
@@ -104,7 +118,7 @@ void Utils::GoToScene(std::string_view name) {
         eng::SceneManager& sm = eng::Engine::Current().scenes;
         sm.SetActiveScene(loaded);
         if (previous && IsOpen(sm, previous) && previous->name() != "Globals") sm.UnloadSceneAsync(previous);
-        UnloadUnusedAssets();
+        eng::AssetDatabase::UnloadUnused();
         sm.sceneLoaded.Remove(key.get());
     });
     // A name outside the scene list starts no load: the handler must not wait for an unrelated one.
