@@ -291,7 +291,8 @@ void TweenManager::ApplyAt(TweenSlot& s, float time, bool final) {
     if (s.kind == TweenKind::Delay) return;
     Transform* tr = s.targetKind == TargetKind::Transform ? static_cast<Transform*>(Object::Lookup(s.target)) : nullptr;
     if (s.channel != TweenChannel::Custom && !tr) return;
-    const float t01 = final || s.duration <= 0.0f ? 1.0f : std::clamp(time / s.duration, 0.0f, 1.0f);
+    // Time 0 of a tween of no duration is its start (used to put it back).
+    const float t01 = final ? 1.0f : (s.duration <= 0.0f ? 0.0f : std::clamp(time / s.duration, 0.0f, 1.0f));
 
     if (s.kind == TweenKind::Rotate) {
         const float e = (final && !s.useCurve) ? 1.0f : s.Eased(t01);
@@ -313,10 +314,10 @@ void TweenManager::ApplyAt(TweenSlot& s, float time, bool final) {
             break;
         }
         case TweenKind::Punch:
-            v = final ? s.from : s.from + Vector4(tweenshape::Punch(s, time), 0.0f);
+            v = final || t01 <= 0.0f ? s.from : s.from + Vector4(tweenshape::Punch(s, time), 0.0f);
             break;
         case TweenKind::Shake:
-            v = final ? s.from : s.from + Vector4(tweenshape::Shake(s, time), 0.0f);
+            v = final || t01 <= 0.0f ? s.from : s.from + Vector4(tweenshape::Shake(s, time), 0.0f);
             break;
         case TweenKind::Jump:
             v = final ? s.to : Vector4(tweenshape::Jump(s, s.Eased(t01)), 0.0f);
