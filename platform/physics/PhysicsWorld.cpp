@@ -152,8 +152,22 @@ void PhysicsWorld::ReadPose(Entry& e, Vector3& pos, Quaternion& rot, Vector3& sc
     scale = t.lossyScale();
 }
 
+void PhysicsWorld::WakeNeighbours(const btCollisionObject* object) {
+    auto& pairs = bullet_.world().getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        btCollisionObject* other = o0 == object ? o1 : o1 == object ? o0 : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) other->activate(true);
+    }
+}
+
 void PhysicsWorld::Teardown(Entry& e) {
     auto& world = bullet_.world();
+    // Whatever rested on these shapes must notice that they are gone.
+    if (e.body) WakeNeighbours(e.body.get());
+    for (auto& p : e.proxies)
+        if (p.object->hasContactResponse()) WakeNeighbours(p.object.get());
     if (e.body) {
         if (Rigidbody* rb = e.rigidbody.get()) {
             rb->velocity_ = FromBt(e.body->getLinearVelocity());

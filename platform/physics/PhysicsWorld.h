@@ -62,6 +62,7 @@ private:
     Entry* FindEntry(const GameObject& object);
     void Rebuild(Entry& e);
     void Teardown(Entry& e);
+    void WakeNeighbours(const btCollisionObject* object);
     void RemoveEntryAt(size_t index);
     void ReadPose(Entry& e, Vector3& pos, Quaternion& rot, Vector3& scale) const;
     void PlaceProxies(Entry& e, const Vector3& pos, const Quaternion& rot);
