@@ -7,7 +7,7 @@
 #include "platform/tween.h"
 
 class TweenFixture : public ::testing::Test {
-protected:
+public:
     eng::Engine engine;
     eng::TweenManager& tweens = eng::TweenManager::Of(engine);
 
