@@ -10,7 +10,9 @@ double ShortestFloat(float v) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof(buf) - 1, v);
     *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    const double d = std::strtod(buf, nullptr);
+    // Readers go text -> double -> float; where that double rounding misses, keep the exact double.
+    return static_cast<float>(d) == v ? d : static_cast<double>(v);
 }
 
 bool ReadFloatMember(const json& j, const char* key, float& out) {
