@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/prefs.h"
 
 #ifndef SILICONE_ASSETS_DIR
 #define SILICONE_ASSETS_DIR "assets"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string startup = source->startupScene();
-    engine.scenes.SetSource(std::move(source));
+    eng::JsonSceneSource::Install(engine, std::move(source));
 
     eng::InstallSystems(engine, opt);
     if (engine.app.quitRequested()) return engine.app.exitCode() ? engine.app.exitCode() : 1;
@@ -150,6 +151,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
+        driver.AddCommand("store", [&](const std::string&, std::string& err) {
+            eng::Prefs* prefs = eng::Prefs::Of(engine);
+            if (!prefs) {
+                err = "store: no persistent store in this run";
+                return false;
+            }
+            std::cout << prefs->ToJson().dump() << "\n";
+            return true;
+        });
         status = driver.Run(in);
     } else {
         using Clock = std::chrono::steady_clock;

@@ -35,6 +35,8 @@ class JsonSceneSource final : public SceneSource {
 public:
     // Reads the scene list; false with error on a missing or malformed list.
     bool Open(std::string& error);
+    // Makes this the engine's scene source; assets that no scene holds any more are freed on unload.
+    static void Install(Engine& engine, std::unique_ptr<JsonSceneSource> source);
     int BuildIndexOf(std::string_view name) const override;
     std::string NameOf(int buildIndex) const override;
     std::unique_ptr<SceneLoadJob> BeginLoad(const std::string& name) override;

@@ -1,5 +1,6 @@
 // Builds object trees from designer JSON into the inactive staging holder: objects first, then
 // fields (so references by id can point anywhere in the file), then the trees go live.
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -228,16 +229,28 @@ public:
             return false;
         }
         const json& objects = doc_["objects"];
+        const int budget = Budget();
         if (nextRoot_ < objects.size()) {
-            for (int n = 0; n < perStep_ && nextRoot_ < objects.size(); ++n, ++nextRoot_) {
+            for (int n = 0; n < budget && nextRoot_ < objects.size(); ++n, ++nextRoot_) {
                 GameObject* go = builder_.Build(objects[nextRoot_], engine_.graph().staging().transform(), file_,
                                                 "/objects/" + std::to_string(nextRoot_), ids_);
                 roots_.emplace_back(go);
             }
             return false;
         }
-        builder_.AssignFields(static_cast<size_t>(perStep_) * 4);
+        builder_.AssignFields(static_cast<size_t>(budget) * 4);
         return builder_.fieldsDone();
+    }
+
+    // Root objects built per step: the background-loading priority scales the base budget.
+    int Budget() const {
+        switch (engine_.app.backgroundLoadingPriority) {
+            case ThreadPriority::Low: return std::max(1, perStep_ / 4);
+            case ThreadPriority::BelowNormal: return std::max(1, perStep_ / 2);
+            case ThreadPriority::Normal: return perStep_;
+            case ThreadPriority::High: return perStep_ * 4;
+        }
+        return perStep_;
     }
 
     float progress() const override {
@@ -329,6 +342,13 @@ GameObject* InstantiatePrefab(const Asset<Prefab>& prefab, const Vector3& positi
 }
 
 // ---- scene list ---------------------------------------------------------------------------
+
+void JsonSceneSource::Install(Engine& engine, std::unique_ptr<JsonSceneSource> source) {
+    engine.scenes.SetSource(std::move(source));
+    static int key;
+    engine.scenes.sceneUnloaded.Remove(&key);
+    engine.scenes.sceneUnloaded.Add(&key, [](Scene*) { AssetDatabase::UnloadUnused(); });
+}
 
 bool JsonSceneSource::Open(std::string& error) {
     json j;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A broken designer file in a copy of the assets stops start-up with one message and a non-zero exit.
+set -uo pipefail
+game=$1
+assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() {  # name, file to break, its new text, expected message part
+  rm -rf "$work/assets" && cp -r "$assets" "$work/assets"
+  printf '%s' "$3" > "$work/assets/$2"
+  echo "wait 1" > "$work/s.txt"
+  "$game" --headless --assets "$work/assets" --data-dir "$work/data" --script "$work/s.txt" > "$work/out.txt" 2>&1
+  status=$?
+  if [ "$status" = 0 ] || ! grep -q -F -- "$4" "$work/out.txt" || grep -q -i "segmentation\|abort" "$work/out.txt"; then
+    echo "$1: status $status; output:"; cat "$work/out.txt"; fail=1
+  fi
+}
+check "invalid JSON" scenes/Starter.json '{"objects": [ {"name": ' 'scenes/Starter.json: line 1'
+check "wrong field type" scenes/Starter.json '{"objects": [{"components": [{"type": "Transformer"}]}]}' 'expected a known component type'
+check "broken scene list" scenes/index.json '{"scenes": "Starter"}' 'scenes/index.json'
+exit $fail
