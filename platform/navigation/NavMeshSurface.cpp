@@ -1,0 +1,8 @@
+#include "platform/navigation.h"
+
+namespace eng {
+
+ENG_REGISTER(NavMeshSurface)
+ENG_REGISTER(NavMeshObstacle)
+
+}  // namespace eng
