@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/engine.h"
 #include "platform/prefab.h"
@@ -254,4 +255,42 @@ TEST_F(SceneLoad, BackgroundLoadReportsRisingProgressThenActivates) {
     engine.Frame(1.0f / 120);
     EXPECT_TRUE(un->isDone);
     EXPECT_EQ(engine.scenes.GetSceneByName("Extra"), nullptr);
+}
+
+// Mutated designer files never crash the loader: each gives a scene or one clean error.
+TEST_F(SceneLoad, MutatedFilesGiveAnErrorNotACrash) {
+    const std::string valid = R"({"objects": [{"name": "A", "id": "a", "position": {"x": 1, "y": 2, "z": 3},
+        "components": [{"type": "Holder", "fields": {"count": 9, "list": [1, 2], "peer": {"ref": "hb"},
+        "tint": {"r": 1, "g": 0, "b": 0, "a": 1}, "meta": "settings/Meta.json"}}],
+        "children": [{"name": "B", "components": [{"type": "Holder", "id": "hb"}]},
+                     {"template": "templates/T.json", "overrides": [{"path": "", "type": "Holder", "fields": {"count": 2}}]}]}]})";
+    Write("templates/T.json", R"({"root": {"name": "T", "components": [{"type": "Holder"}]}})");
+    Write("scenes/Main.json", R"({"objects": []})");
+    Write("scenes/Extra.json", R"({"objects": []})");
+    const char alphabet[] = "{}[]\":,0123456789abcxyz -.truefalsenull\\";
+    std::mt19937 rng(12345);
+    int errors = 0, loaded = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::string text = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t pos = rng() % text.size();
+            switch (rng() % 3) {
+                case 0: text[pos] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
+                case 1: text.erase(pos, 1 + rng() % 8); break;
+                default: text.insert(pos, 1, alphabet[rng() % (sizeof(alphabet) - 1)]); break;
+            }
+        }
+        Write("scenes/Broken.json", text);
+        AssetDatabase::Clear();
+        const std::string err = ValidateError();
+        if (err.empty()) ++loaded;
+        else {
+            ++errors;
+            EXPECT_EQ(err.find("scenes/Broken.json"), 0u) << err;
+        }
+    }
+    EXPECT_GT(errors, 0);
+    EXPECT_TRUE(engine.scenes.persistentScene()->roots().empty());
+    (void)loaded;
 }
