@@ -309,8 +309,8 @@ private:
     uint32_t Allocate();
     bool Alive(const TweenSlot& s) const;
     bool AliveForCallback(const TweenSlot& s) const;
-    void Startup(TweenSlot& s);
-    void ApplyAt(TweenSlot& s, float time, bool final);
+    void Startup(TweenSlot& s, Object* target);
+    void ApplyAt(TweenSlot& s, Object* target, float time, bool final);
     void Finish(TweenSlot& s, float leftover, bool runCallback);
     void Die(TweenSlot& s);
     void CompleteSlot(TweenSlot& s);

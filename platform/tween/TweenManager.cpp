@@ -211,8 +211,9 @@ Tween TweenManager::Start(Params&& p) {
     // Duration 0 applies at once, in this call; the completion callback waits for the next step.
     if (s.duration <= 0.0f && s.kind != TweenKind::Delay && Alive(s)) {
         Enter();
-        Startup(s);
-        ApplyAt(s, 0.0f, true);
+        Object* o = Object::Lookup(s.target);
+        Startup(s, o);
+        ApplyAt(s, o, 0.0f, true);
         s.atOnce = true;
         Leave();
     }
@@ -220,9 +221,9 @@ Tween TweenManager::Start(Params&& p) {
 }
 
 // Reads the start values (when the delay is over) and prepares the kind's tables.
-void TweenManager::Startup(TweenSlot& s) {
+void TweenManager::Startup(TweenSlot& s, Object* target) {
     s.started = true;
-    Transform* tr = s.targetKind == TargetKind::Transform ? static_cast<Transform*>(Object::Lookup(s.target)) : nullptr;
+    Transform* tr = s.targetKind == TargetKind::Transform ? static_cast<Transform*>(target) : nullptr;
     auto read = [&]() -> Vector4 {
         switch (s.channel) {
             case TweenChannel::Position:
@@ -287,9 +288,9 @@ void TweenManager::Startup(TweenSlot& s) {
 }
 
 // Writes the value at time (seconds since the delay); final writes the exact end.
-void TweenManager::ApplyAt(TweenSlot& s, float time, bool final) {
+void TweenManager::ApplyAt(TweenSlot& s, Object* target, float time, bool final) {
     if (s.kind == TweenKind::Delay) return;
-    Transform* tr = s.targetKind == TargetKind::Transform ? static_cast<Transform*>(Object::Lookup(s.target)) : nullptr;
+    Transform* tr = s.targetKind == TargetKind::Transform ? static_cast<Transform*>(target) : nullptr;
     if (s.channel != TweenChannel::Custom && !tr) return;
     // Time 0 of a tween of no duration is its start (used to put it back).
     const float t01 = final ? 1.0f : (s.duration <= 0.0f ? 0.0f : std::clamp(time / s.duration, 0.0f, 1.0f));
@@ -393,8 +394,9 @@ void TweenManager::CompleteSlot(TweenSlot& s) {
     }
     Enter();
     if (!s.atOnce) {
-        if (!s.started) Startup(s);
-        ApplyAt(s, s.duration, true);
+        Object* o = Object::Lookup(s.target);
+        if (!s.started) Startup(s, o);
+        ApplyAt(s, o, s.duration, true);
     }
     // The setter may have killed this tween.
     if (s.state == TweenState::Live) Finish(s, 0.0f, true);
@@ -410,14 +412,15 @@ void TweenManager::Rearm(TweenSlot& s) {
     const bool useCurve = s.useCurve;
     s.ease = Ease::Linear;
     s.useCurve = false;
-    ApplyAt(s, 0.0f, false);
+    Object* o = Object::Lookup(s.target);
+    ApplyAt(s, o, 0.0f, false);
     s.ease = ease;
     s.useCurve = useCurve;
     s.atOnce = false;
     s.started = false;
     if (s.duration <= 0.0f && s.elapsed >= s.delay && Alive(s)) {
-        Startup(s);
-        ApplyAt(s, 0.0f, true);
+        Startup(s, o);
+        ApplyAt(s, o, 0.0f, true);
         s.atOnce = true;
     }
     Leave();
@@ -432,7 +435,10 @@ void TweenManager::Animate(float dt, float unscaledDt) {
     for (size_t i = 0; i < n; ++i) {
         TweenSlot& s = SlotAt(active_[i]);
         if (s.state != TweenState::Live) continue;
-        if (!Alive(s)) {
+        // A freed target ends the tween here. One only waiting to be destroyed (at the end of this
+        // frame) may still take values; its callbacks are checked more closely in Finish.
+        Object* o = nullptr;
+        if (s.targetKind != TargetKind::None && !(o = Object::Lookup(s.target))) {
             Die(s);
             continue;
         }
@@ -442,13 +448,13 @@ void TweenManager::Animate(float dt, float unscaledDt) {
         }
         s.elapsed += s.unscaled ? unscaledDt : dt;
         if (s.elapsed < s.delay) continue;
-        if (!s.started) Startup(s);
+        if (!s.started) Startup(s, o);
         const float time = s.elapsed - s.delay;
         if (time >= s.duration) {
-            ApplyAt(s, s.duration, true);
+            ApplyAt(s, o, s.duration, true);
             if (s.state == TweenState::Live) Finish(s, time - s.duration, true);
         } else {
-            ApplyAt(s, time, false);
+            ApplyAt(s, o, time, false);
         }
     }
     Leave();

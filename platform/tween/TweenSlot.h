@@ -42,6 +42,8 @@ struct TweenSlot {
     // rotStart the start rotation). Punch: from = start, to = punch. Jump: from = start, to = end.
     Vector4 from{0.0f};
     Vector4 to{0.0f};
+    TweenSetter setter;  // next to the values: a float tween's step touches only this far
+
     Vector4 given{0.0f};  // the end value as given (SetRelative recomputes from it)
     Quaternion rotStart = QuaternionIdentity();
     float power = 0.0f;
@@ -49,9 +51,7 @@ struct TweenSlot {
     int count = 0;     // jumps, or vibrato
     int segments = 0;  // punch and shake
     int resolution = 10;
-
     TweenGetter getter;
-    TweenSetter setter;
     TweenCallback onComplete;
 
     // Kept between uses of the slot, so their capacity is reused.
