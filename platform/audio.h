@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -19,12 +20,16 @@ class AudioSystem;
 
 // ---- clip -----------------------------------------------------------------------------------
 
-// 16-bit PCM samples (interleaved when stereo). Immutable once made; the audio system owns the
-// clips it loads and gives out stable pointers to them.
+// 16-bit PCM samples (interleaved when stereo). Immutable once made. Clips from files are assets
+// (Asset<AudioClip>, cached by the asset database); a clip must outlive its playback.
 class AudioClip {
 public:
-    AudioClip() = default;
+    AudioClip();
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+    AudioClip(const AudioClip& other);
+    AudioClip(AudioClip&& other) noexcept;
+    AudioClip& operator=(const AudioClip& other);
+    AudioClip& operator=(AudioClip&& other) noexcept;
 
     // Reads a RIFF/WAVE file of 16-bit PCM, mono or stereo. On failure returns an empty clip
     // (IsValid() false) and says why in error.
@@ -40,12 +45,20 @@ public:
     int64_t frames() const { return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0; }
     double length() const { return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0.0; }
     const std::vector<int16_t>& samples() const { return samples_; }
+    // Unique in the process: a clip made at the address of a freed one is still a new clip.
+    uint64_t id() const { return id_; }
 
 private:
+    uint64_t id_;
     std::string name_;
     int sampleRate_ = 0;
     int channels_ = 0;
     std::vector<int16_t> samples_;
+};
+
+template <>
+struct AssetTraits<AudioClip> {
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string& error);
 };
 
 // ---- source ---------------------------------------------------------------------------------
@@ -61,8 +74,8 @@ public:
     AudioSource();
     ~AudioSource() override;
 
-    // The clip by asset path (relative to the assets folder) or by the name of a clip added to the
-    // audio system. An empty path clears it; a path that cannot be loaded leaves no clip.
+    // The clip by the name of a clip added to the audio system, or else by asset path (a WAV file
+    // under the assets folder). An empty path clears it; a path that cannot be loaded leaves no clip.
     const std::string& clipPath() const { return clipPath_; }
     const AudioClip* clip() const { return clip_; }
     void SetClip(std::string_view path);
@@ -116,6 +129,7 @@ private:
 
     std::string clipPath_;
     const AudioClip* clip_ = nullptr;
+    Asset<AudioClip> clipAsset_;  // keeps a clip loaded by path alive
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
@@ -212,7 +226,6 @@ struct AudioSettings {
     std::string deviceName;  // Device: empty for the default device
     std::string outPath;     // Loopback: the WAV file to write
     int sampleRate = 48000;  // Loopback
-    std::string assetsDir;   // where clip paths are resolved
 };
 
 class AudioSystem final : public EngineSystem {
@@ -227,9 +240,9 @@ public:
     AudioOutput output() const { return output_; }
     bool audible() const { return output_ != AudioOutput::Silent; }
 
-    // A clip by asset path or added name; loaded once, kept for the system's life. A file that
-    // cannot be read logs one error and yields null (and null again on later calls).
-    const AudioClip* LoadClip(std::string_view path);
+    // A clip by added name, or else by asset path through the asset database. A file that cannot be
+    // read logs one error (once per path) and yields null.
+    Asset<AudioClip> LoadClip(std::string_view path);
     // Adds a clip made in code under a name (replacing nothing: returns the existing one).
     const AudioClip* AddClip(std::string name, AudioClip clip);
 
@@ -243,7 +256,6 @@ public:
 private:
     friend class AudioSource;
     struct Device;
-    struct LoadedClip;
 
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
@@ -258,7 +270,9 @@ private:
     AudioSettings settings_;
     AudioOutput output_ = AudioOutput::Silent;
     std::unique_ptr<Device> device_;
-    std::map<std::string, std::unique_ptr<LoadedClip>, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> added_;
+    std::map<std::string, bool, std::less<>> failedPaths_;
+    std::map<uint64_t, uint32_t> buffers_;  // clip id -> OpenAL buffer
     std::vector<Ref<AudioSource>> sources_;
     std::vector<uint32_t> freeSources_;
     size_t allocatedSources_ = 0;

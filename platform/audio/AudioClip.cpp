@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,9 +21,54 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
+namespace {
+uint64_t NextClipId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+AudioClip::AudioClip() : id_(NextClipId()) {}
+
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
+    : id_(NextClipId()),
+      name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      samples_(std::move(samples)) {
     if (channels_ == 2 && samples_.size() % 2) samples_.pop_back();
+}
+
+AudioClip::AudioClip(const AudioClip& o)
+    : id_(NextClipId()), name_(o.name_), sampleRate_(o.sampleRate_), channels_(o.channels_), samples_(o.samples_) {}
+
+AudioClip::AudioClip(AudioClip&& o) noexcept
+    : id_(NextClipId()),
+      name_(std::move(o.name_)),
+      sampleRate_(o.sampleRate_),
+      channels_(o.channels_),
+      samples_(std::move(o.samples_)) {
+    o.id_ = NextClipId();
+    o.sampleRate_ = 0;
+    o.channels_ = 0;
+}
+
+AudioClip& AudioClip::operator=(const AudioClip& o) {
+    if (this != &o) *this = AudioClip(o);
+    return *this;
+}
+
+AudioClip& AudioClip::operator=(AudioClip&& o) noexcept {
+    if (this == &o) return *this;
+    id_ = NextClipId();
+    name_ = std::move(o.name_);
+    sampleRate_ = o.sampleRate_;
+    channels_ = o.channels_;
+    samples_ = std::move(o.samples_);
+    o.id_ = NextClipId();
+    o.sampleRate_ = 0;
+    o.channels_ = 0;
+    return *this;
 }
 
 AudioClip AudioClip::ParseWav(const uint8_t* data, size_t size, std::string name, std::string& error) {
@@ -117,6 +163,16 @@ bool AudioClip::SaveWav(const std::string& path) const {
     if (!out.Open(path, sampleRate_, channels_)) return false;
     out.Write(samples_.data(), samples_.size());
     return out.Close();
+}
+
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::path& file, std::string& error) {
+    std::string why;
+    AudioClip clip = AudioClip::LoadWav(file.string(), why);
+    if (!clip.IsValid()) {
+        error = file.string() + ": " + why;
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(std::move(clip));
 }
 
 }  // namespace eng

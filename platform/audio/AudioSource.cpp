@@ -49,7 +49,10 @@ void AudioSource::Detach() {
 
 void AudioSource::Awake() {
     Attach();
-    if (!clip_ && !clipPath_.empty() && system_) clip_ = system_->LoadClip(clipPath_);
+    if (!clip_ && !clipPath_.empty() && system_) {
+        clipAsset_ = system_->LoadClip(clipPath_);
+        clip_ = clipAsset_.get();
+    }
     if (const auto* f = gameObject().GetComponent<AudioHighPassFilter>(); f && f->isActiveAndEnabled())
         SetHighPass(true, f->cutoffFrequency());
 }
@@ -73,19 +76,21 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::SetClip(std::string_view path) {
-    const AudioClip* clip = nullptr;
+    Asset<AudioClip> clip;
     if (!path.empty()) {
         Attach();
         if (system_) clip = system_->LoadClip(path);
     }
-    if (clip != clip_) StopVoice(*main_);
+    if (clip.get() != clip_) StopVoice(*main_);
     clipPath_ = std::string(path);
-    clip_ = clip;
+    clipAsset_ = std::move(clip);
+    clip_ = clipAsset_.get();
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
     if (clip != clip_) StopVoice(*main_);
     clipPath_ = clip ? clip->name() : std::string();
+    clipAsset_ = {};
     clip_ = clip;
 }
 
@@ -118,7 +123,10 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale) {
     Attach();
-    if (system_) PlayOneShot(system_->LoadClip(clipPath), volumeScale);
+    if (!system_) return;
+    // The asset database keeps the clip once loaded, so the pointer outlives this call.
+    const Asset<AudioClip> clip = system_->LoadClip(clipPath);
+    PlayOneShot(clip.get(), volumeScale);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {

@@ -17,8 +17,6 @@ constexpr size_t kMaxAlSources = 255;   // OpenAL Soft's default limit is 256
 constexpr int kRenderChunk = 4096;      // frames per alcRenderSamplesSOFT call
 constexpr int kChannels = 2;
 
-bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
-
 }  // namespace
 
 struct AudioSystem::Device {
@@ -38,12 +36,6 @@ struct AudioSystem::Device {
         }
         if (device) alcCloseDevice(device);
     }
-};
-
-struct AudioSystem::LoadedClip {
-    AudioClip clip;
-    bool ok = false;
-    ALuint buffer = 0;
 };
 
 AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engine), settings_(std::move(settings)) {
@@ -114,8 +106,7 @@ AudioSystem::~AudioSystem() {
     if (device_) {
         alcMakeContextCurrent(device_->context);
         for (ALuint s : freeSources_) alDeleteSources(1, &s);
-        for (auto& [name, loaded] : clips_)
-            if (loaded->buffer) alDeleteBuffers(1, &loaded->buffer);
+        for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     }
     freeSources_.clear();
     CloseOutput();
@@ -124,52 +115,44 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Of(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
 
-const AudioClip* AudioSystem::LoadClip(std::string_view path) {
-    if (path.empty()) return nullptr;
-    if (auto it = clips_.find(path); it != clips_.end()) return it->second->ok ? &it->second->clip : nullptr;
-    auto loaded = std::make_unique<LoadedClip>();
-    const std::string file = IsAbsolute(path) || settings_.assetsDir.empty()
-                                 ? std::string(path)
-                                 : settings_.assetsDir + "/" + std::string(path);
+Asset<AudioClip> AudioSystem::LoadClip(std::string_view path) {
+    if (path.empty()) return {};
+    if (auto it = added_.find(path); it != added_.end()) return Asset<AudioClip>(it->second, std::string(path));
+    if (failedPaths_.count(path)) return {};
     std::string error;
-    loaded->clip = AudioClip::LoadWav(file, error);
-    loaded->ok = loaded->clip.IsValid();
-    if (!loaded->ok) Log::Error(fmt::format("Audio: cannot load clip {}: {}", file, error));
-    auto& slot = clips_[std::string(path)];
-    slot = std::move(loaded);
-    return slot->ok ? &slot->clip : nullptr;
+    Asset<AudioClip> clip = Asset<AudioClip>::Load(path, error);
+    if (!clip) {
+        Log::Error(fmt::format("Audio: cannot load clip {}", error));
+        failedPaths_.emplace(std::string(path), true);
+    }
+    return clip;
 }
 
 const AudioClip* AudioSystem::AddClip(std::string name, AudioClip clip) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second->ok ? &it->second->clip : nullptr;
-    auto loaded = std::make_unique<LoadedClip>();
-    loaded->clip = std::move(clip);
-    loaded->ok = loaded->clip.IsValid();
-    auto& slot = clips_[std::move(name)];
-    slot = std::move(loaded);
-    return slot->ok ? &slot->clip : nullptr;
+    if (auto it = added_.find(name); it != added_.end()) return it->second.get();
+    if (!clip.IsValid()) return nullptr;
+    auto& slot = added_[std::move(name)];
+    slot = std::make_shared<const AudioClip>(std::move(clip));
+    return slot.get();
 }
 
 uint32_t AudioSystem::BufferOf(const AudioClip* clip) {
-    if (!device_ || !clip) return 0;
-    for (auto& [name, loaded] : clips_) {
-        if (&loaded->clip != clip) continue;
-        if (!loaded->buffer) {
-            alGetError();
-            alGenBuffers(1, &loaded->buffer);
-            const auto& samples = clip->samples();
-            alBufferData(loaded->buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                         samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
-                         clip->sampleRate());
-            if (alGetError() != AL_NO_ERROR) {
-                Log::Error(fmt::format("Audio: cannot make a buffer for clip {}", clip->name()));
-                alDeleteBuffers(1, &loaded->buffer);
-                loaded->buffer = 0;
-            }
-        }
-        return loaded->buffer;
+    if (!device_ || !clip || !clip->IsValid()) return 0;
+    if (auto it = buffers_.find(clip->id()); it != buffers_.end()) return it->second;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const auto& samples = clip->samples();
+    alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Error(fmt::format("Audio: cannot make a buffer for clip {}", clip->name()));
+        alDeleteBuffers(1, &buffer);
+        return 0;
     }
-    return 0;  // a clip the system does not own
+    // Kept for the system's life: clips are assets, few and long-lived.
+    buffers_[clip->id()] = buffer;
+    return buffer;
 }
 
 uint32_t AudioSystem::AcquireSource() {
@@ -281,7 +264,6 @@ namespace {
 
 void InstallAudio(Engine& engine, const LaunchOptions& options) {
     AudioSettings settings;
-    settings.assetsDir = options.assetsDir;
     if (!options.audioOut.empty()) {
         settings.output = AudioOutput::Loopback;
         settings.outPath = options.audioOut;

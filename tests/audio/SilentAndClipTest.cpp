@@ -118,27 +118,30 @@ TEST(AudioClips, LoadFromAssetPathsOnceAndReportBadFilesOnce) {
     const AudioClip tone = Tone("t", 440.0, 0.25, 0.5, 22050);
     ASSERT_TRUE(tone.SaveWav((dir / "sounds" / "tone.wav").string()));
 
+    const std::filesystem::path oldRoot = AssetDatabase::root();
+    AssetDatabase::SetRoot(dir);
     LogCapture log;
     Engine engine;
-    AudioSettings s{AudioOutput::Silent};
-    s.assetsDir = dir.string();
-    AudioSystem* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, s));
+    AudioSystem* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent}));
     auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
     src->SetClip(std::string_view("sounds/tone.wav"));
     ASSERT_NE(src->clip(), nullptr);
-    EXPECT_EQ(src->clip(), audio->LoadClip("sounds/tone.wav"));
+    EXPECT_EQ(src->clip(), audio->LoadClip("sounds/tone.wav").get()) << "one copy, from the asset cache";
     EXPECT_EQ(src->clip()->sampleRate(), 22050);
     EXPECT_EQ(src->clip()->samples(), tone.samples());
     EXPECT_EQ(src->clipPath(), "sounds/tone.wav");
 
     src->SetClip(std::string_view("sounds/missing.wav"));
     EXPECT_EQ(src->clip(), nullptr);
-    EXPECT_EQ(audio->LoadClip("sounds/missing.wav"), nullptr);
+    EXPECT_FALSE(audio->LoadClip("sounds/missing.wav"));
     src->Play();
     src->PlayOneShot(std::string_view("sounds/missing.wav"));
     EXPECT_FALSE(src->isPlaying());
-    ASSERT_EQ(log.Count(LogType::Error), 1);
+    ASSERT_EQ(log.Count(LogType::Error), 1) << "once per path";
     EXPECT_NE(log.entries.back().second.find("missing.wav"), std::string::npos);
+    EXPECT_FALSE(audio->LoadClip("../assets/sounds/tone.wav")) << "only paths inside the assets folder";
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    AssetDatabase::SetRoot(oldRoot);
 }
 
 TEST(AudioClips, PlayOnAwakeStartsOnEnableAndDisableStops) {
