@@ -1,0 +1,27 @@
+#include "platform/highlight.h"
+
+#include "platform/render/ComponentList.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+
+ENG_REGISTER(HighlightEffect)
+
+void HighlightEffect::OnEnable() { ComponentList<HighlightEffect>::Get().Add(this); }
+void HighlightEffect::OnDisable() { ComponentList<HighlightEffect>::Get().Remove(this); }
+
+void HighlightEffect::Refresh() {
+    renderers_.clear();
+    for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) renderers_.emplace_back(r);
+    collected_ = true;
+}
+
+const std::vector<Renderer*> HighlightEffect::renderers() {
+    if (!collected_) Refresh();
+    std::vector<Renderer*> out;
+    for (auto& r : renderers_)
+        if (Renderer* p = r.get()) out.push_back(p);
+    return out;
+}
+
+}  // namespace eng

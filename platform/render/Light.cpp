@@ -1,0 +1,19 @@
+#include "platform/render/Light.h"
+
+#include "platform/render/ComponentList.h"
+
+namespace eng {
+
+ENG_REGISTER(Light)
+
+void Light::OnEnable() { ComponentList<Light>::Get().Add(this); }
+void Light::OnDisable() { ComponentList<Light>::Get().Remove(this); }
+
+Light* Light::main() {
+    Light* best = nullptr;
+    for (Light* l : ComponentList<Light>::Get().Of(Engine::TryCurrent()))
+        if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
+    return best;
+}
+
+}  // namespace eng

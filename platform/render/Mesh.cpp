@@ -1,0 +1,154 @@
+#include "platform/render/Mesh.h"
+
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace eng {
+namespace {
+
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+static_assert(sizeof(GpuVertex) == 36);
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+std::unique_ptr<Mesh> Mesh::Clone() const {
+    auto m = std::make_unique<Mesh>();
+    m->name_ = name_;
+    m->vertices_ = vertices_;
+    m->normals_ = normals_;
+    m->uv_ = uv_;
+    m->colors_ = colors_;
+    m->triangles_ = triangles_;
+    m->subMeshes_ = subMeshes_;
+    return m;
+}
+
+void Mesh::SetTriangles(std::vector<uint32_t> indices) {
+    const uint32_t n = static_cast<uint32_t>(indices.size());
+    SetSubMeshes(std::move(indices), {SubMesh{0, n}});
+}
+
+void Mesh::SetSubMeshes(std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes) {
+    triangles_ = std::move(indices);
+    subMeshes_ = std::move(subMeshes);
+    Touch();
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    colors_.clear();
+    triangles_.clear();
+    subMeshes_.clear();
+    Touch();
+}
+
+void Mesh::RecalculateNormals() {
+    normals_.assign(vertices_.size(), Vector3(0.0f));
+    for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        const uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        if (a >= vertices_.size() || b >= vertices_.size() || c >= vertices_.size()) continue;
+        const Vector3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (auto& n : normals_) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vector3(0, 1, 0);
+    }
+    Touch();
+}
+
+const Bounds& Mesh::bounds() const {
+    if (boundsVersion_ == version_) return bounds_;
+    if (vertices_.empty()) {
+        bounds_ = {};
+    } else {
+        Vector3 mn = vertices_[0], mx = vertices_[0];
+        for (const auto& v : vertices_) {
+            mn = glm::min(mn, v);
+            mx = glm::max(mx, v);
+        }
+        bounds_ = Bounds::FromMinMax(mn, mx);
+    }
+    boundsVersion_ = version_;
+    return bounds_;
+}
+
+void Mesh::Upload() {
+    std::vector<GpuVertex> data(vertices_.size());
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+        GpuVertex& g = data[i];
+        std::memcpy(g.position, &vertices_[i], sizeof g.position);
+        const Vector3 n = i < normals_.size() ? normals_[i] : Vector3(0, 1, 0);
+        std::memcpy(g.normal, &n, sizeof g.normal);
+        const Vector2 t = i < uv_.size() ? uv_[i] : Vector2(0.0f);
+        std::memcpy(g.uv, &t, sizeof g.uv);
+        const Color c = i < colors_.size() ? colors_[i] : Color::white();
+        g.color[0] = ToByte(c.r), g.color[1] = ToByte(c.g), g.color[2] = ToByte(c.b), g.color[3] = ToByte(c.a);
+    }
+    if (!vao_.valid()) {
+        vao_ = gl::MakeVertexArray();
+        vbo_ = gl::MakeBuffer();
+        ibo_ = gl::MakeBuffer();
+        smoothVersion_ = 0;
+    }
+    glBindVertexArray(vao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(), GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles_.size() * sizeof(uint32_t)), triangles_.data(),
+                 GL_DYNAMIC_DRAW);
+    uploadedVersion_ = version_;
+}
+
+void Mesh::Bind(bool withSmoothNormals) {
+    if (!vao_.valid() || uploadedVersion_ != version_) Upload();
+    glBindVertexArray(vao_.get());
+    if (!withSmoothNormals) {
+        glDisableVertexAttribArray(4);
+        glVertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    if (!smoothVbo_.valid() || smoothVersion_ != version_) {
+        // Average the normals of vertices at the same position, so hard edges do not split the outline.
+        std::map<std::tuple<float, float, float>, Vector3> sum;
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            const auto key = std::make_tuple(vertices_[i].x, vertices_[i].y, vertices_[i].z);
+            sum[key] += i < normals_.size() ? normals_[i] : Vector3(0.0f);
+        }
+        std::vector<Vector3> smooth(vertices_.size());
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            const Vector3 s = sum[std::make_tuple(vertices_[i].x, vertices_[i].y, vertices_[i].z)];
+            const float len = glm::length(s);
+            smooth[i] = len > 1e-12f ? s / len : Vector3(0.0f);
+        }
+        if (!smoothVbo_.valid()) smoothVbo_ = gl::MakeBuffer();
+        glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth.size() * sizeof(Vector3)), smooth.data(), GL_DYNAMIC_DRAW);
+        smoothVersion_ = version_;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+}
+
+}  // namespace eng

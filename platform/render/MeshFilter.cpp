@@ -1,0 +1,21 @@
+#include "platform/render/MeshFilter.h"
+
+namespace eng {
+
+ENG_REGISTER(MeshFilter)
+
+Mesh* MeshFilter::mesh() {
+    Mesh* cur = mesh_.get();
+    if (cur && cur == own_.get()) return cur;
+    auto copy = cur ? cur->Clone() : std::make_unique<Mesh>();
+    if (cur) copy->SetName(cur->name() + " Instance");
+    return SetMesh(std::move(copy));
+}
+
+Mesh* MeshFilter::SetMesh(std::unique_ptr<Mesh> m) {
+    own_ = std::move(m);
+    mesh_ = own_.get();
+    return own_.get();
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+struct State {
+    QualitySettingsAsset asset;
+    State() { Reset(); }
+    void Reset() {
+        asset.levels = {{"Menu", {}}, {"Game", {}}};
+        asset.current = 1;
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> QualitySettings::names() {
+    std::vector<std::string> out;
+    for (const auto& l : S().asset.levels) out.push_back(l.name);
+    return out;
+}
+
+int QualitySettings::GetQualityLevel() { return S().asset.current; }
+
+void QualitySettings::SetQualityLevel(int index, bool) {
+    if (index >= 0 && index < int(S().asset.levels.size())) S().asset.current = index;
+}
+
+RenderPipelineAsset QualitySettings::renderPipeline() {
+    const auto& a = S().asset;
+    RenderPipelineAsset p = a.levels.empty() ? RenderPipelineAsset{} : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
+    const int s = p.msaaSampleCount;
+    p.msaaSampleCount = s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
+    p.renderScale = std::clamp(p.renderScale, 0.1f, 2.0f);
+    return p;
+}
+
+void QualitySettings::Configure(const QualitySettingsAsset& asset) {
+    if (asset.levels.empty()) {
+        S().Reset();
+        return;
+    }
+    S().asset = asset;
+    S().asset.current = std::clamp(asset.current, 0, int(asset.levels.size()) - 1);
+}
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+#include "platform/render/RenderSystem.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ComponentList.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace eng {
+namespace {
+
+const SystemInstallerRegistrar kInstaller(500, "render", [](Engine& engine, const LaunchOptions& options) {
+    RenderSystem* r = RenderSystem::Install(engine, options);
+    if (!r->ok()) {
+        std::fprintf(stderr, "silicone-shop: %s; start with --offscreen (renders without a display) or --headless\n",
+                     r->message().c_str());
+        engine.app.Quit(1);
+    }
+});
+
+RenderSystem::Mode ModeOf(const LaunchOptions& o) {
+    if (o.offscreen) return RenderSystem::Mode::Offscreen;
+    if (o.headless) return RenderSystem::Mode::Headless;
+    return RenderSystem::Mode::Windowed;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options) : engine_(engine), mode_(ModeOf(options)) {
+    screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
+    if (mode_ == Mode::Headless) return;
+    std::string error;
+    window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed, options.width,
+                           options.height, error);
+    if (!window_) {
+        message_ = error;
+        return;
+    }
+    dpi_ = window_->dpi();
+    if (mode_ == Mode::Windowed) screen_ = window_->drawableSize();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
+
+RenderSystem::~RenderSystem() {
+    engine_.input.SetScreenRayProvider(nullptr);
+}
+
+RenderSystem* RenderSystem::Install(Engine& engine, const LaunchOptions& options) {
+    if (RenderSystem* existing = Of(engine)) return existing;
+    RenderSystem* r = engine.AddSystem(std::make_unique<RenderSystem>(engine, options));
+    engine.input.SetScreenRayProvider([](Vector2 screen, Vector3& origin, Vector3& direction) {
+        const Camera* cam = Camera::main();
+        if (!cam) return false;
+        const Ray ray = cam->ScreenPointToRay(screen);
+        origin = ray.origin;
+        direction = ray.direction;
+        return true;
+    });
+    return r;
+}
+
+RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    if (mode_ == Mode::Windowed && window_) return;
+    screen_ = {float(std::max(1, width)), float(std::max(1, height))};
+}
+
+void RenderSystem::AddHook(RenderHook* hook) {
+    RemoveHook(hook);
+    hooks_.push_back(hook);
+}
+
+void RenderSystem::RemoveHook(RenderHook* hook) { std::erase(hooks_, hook); }
+
+void RenderSystem::Animate(float dt, float unscaledDt) {
+    const std::vector<ParticleSystem*> systems = ComponentList<ParticleSystem>::Get().Of(&engine_);
+    std::vector<Ref<ParticleSystem>> refs(systems.begin(), systems.end());
+    for (auto& r : refs)
+        if (ParticleSystem* p = r.get()) engine_.Guard([&] { p->Step(dt, unscaledDt); });
+}
+
+void RenderSystem::Render() {
+    if (!window_) return;
+    DrawFrame();
+    Present();
+}
+
+void RenderSystem::Present() {
+    if (!window_) return;
+    window_->Swap();
+}
+
+void RenderSystem::OnShutdown() { fingers_.clear(); }
+
+bool RenderSystem::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!window_) return false;
+    DrawFrame();
+    width = int(screen_.x);
+    height = int(screen_.y);
+    std::vector<uint8_t> raw(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screen has no transparency
+    return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!CaptureFrame(px, w, h)) {
+        Log::Warning("screenshot " + path + ": nothing is rendered (headless)");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error("screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+bool RenderSystem::PumpEvents() {
+    if (!window_) return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !closed_;
+}
+
+void RenderSystem::HandleEvent(const SDL_Event& e) {
+    auto toScreen = [&](int x, int y) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+        const float sx = screen_.x / float(std::max(1, ww)), sy = screen_.y / float(std::max(1, wh));
+        return Vector2(float(x) * sx, screen_.y - float(y) * sy);
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            engine_.app.Quit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    engine_.app.Quit(0);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    screen_ = window_->drawableSize();
+                    if (float d = 0.0f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &d, nullptr, nullptr) == 0 && d > 0.0f)
+                        dpi_ = d;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SendApplicationFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine_.SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (engine_.app.isPaused) engine_.SendApplicationPause(false);
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: engine_.SendApplicationPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_.SendApplicationPause(false); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            engine_.input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                                        toScreen(e.button.x, e.button.y), 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            engine_.input.QueuePointer({PointerEvent::Phase::Move, toScreen(e.motion.x, e.motion.y), 0});
+            break;
+        case SDL_FINGERDOWN: QueueFinger(e.tfinger.fingerId, 0, e.tfinger.x, e.tfinger.y); break;
+        case SDL_FINGERMOTION: QueueFinger(e.tfinger.fingerId, 1, e.tfinger.x, e.tfinger.y); break;
+        case SDL_FINGERUP: QueueFinger(e.tfinger.fingerId, 2, e.tfinger.x, e.tfinger.y); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_F11) window_->SetFullscreen(!window_->fullscreen());
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name && *name) engine_.input.QueueKey(name, down);
+            break;
+        }
+        default: break;
+    }
+}
+
+// Every finger is reported; the lowest free index goes to a new finger, so the first finger is 0.
+void RenderSystem::QueueFinger(SDL_FingerID id, int phase, float x, float y) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == id; });
+    if (phase == 0 && it == fingers_.end()) {
+        int index = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; })) ++index;
+        fingers_.push_back({id, index});
+        it = fingers_.end() - 1;
+    }
+    if (it == fingers_.end()) return;
+    const PointerEvent::Phase p = phase == 0 ? PointerEvent::Phase::Down
+                                  : phase == 1 ? PointerEvent::Phase::Move
+                                               : PointerEvent::Phase::Up;
+    engine_.input.QueuePointer({p, Vector2(x * screen_.x, (1.0f - y) * screen_.y), it->second});
+    if (phase == 2) fingers_.erase(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+// The rendering engine kind: the window (or offscreen target), its events, the frame's drawing and screenshots.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render/GlHandle.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Window.h"
+
+namespace eng {
+
+class Camera;
+
+class RenderSystem final : public EngineSystem {
+public:
+    enum class Mode { Headless, Offscreen, Windowed };
+
+    RenderSystem(Engine& engine, const LaunchOptions& options);
+    ~RenderSystem() override;
+
+    // Adds the render system to an engine (headless: no window and no GL; offscreen: SDL's offscreen
+    // driver; otherwise a window). Installs the main camera's screen ray for picking.
+    static RenderSystem* Install(Engine& engine, const LaunchOptions& options);
+    static RenderSystem* Of(const Engine& engine);
+
+    // False when the window or context could not be made; message() says why in one line.
+    bool ok() const { return message_.empty(); }
+    const std::string& message() const { return message_; }
+    Mode mode() const { return mode_; }
+    // Drawing happens (a window or offscreen target exists).
+    bool rendering() const { return window_ != nullptr; }
+    Window* window() const { return window_.get(); }
+
+    Vector2 ScreenSize() const { return screen_; }
+    float dpi() const { return dpi_; }
+    // Headless and offscreen: changes the screen size (windowed, the window decides).
+    void SetScreenSize(int width, int height);
+
+    // Window and touch events into the engine's input (the engine calls this before each frame).
+    // False once the window was closed.
+    bool PumpEvents();
+    void PollEvents() override { PumpEvents(); }
+    // Draws the frame (frame step 11) and presents it.
+    void Render() override;
+    void Present();
+    void Animate(float dt, float unscaledDt) override;
+    void OnShutdown() override;
+
+    // Renders the current state and writes it as PNG; false (with a log line) when nothing renders.
+    bool SaveScreenshot(const std::string& path);
+    // Renders the current state into rgba (rows top-down, width x height x 4 bytes).
+    bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    void AddHook(RenderHook* hook);
+    void RemoveHook(RenderHook* hook);
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& lastFrame() const { return stats_; }
+
+    // Called by Graphics::ClearScreen from inside a camera hook.
+    void ClearWholeTarget(const Color& color);
+    void Draw(const DrawItem& item, const RenderContext& context, int depthTest, bool smoothNormals = false);
+
+private:
+    struct Target {
+        gl::Framebuffer fbo;
+        gl::Renderbuffer color, depth;
+        int width = 0, height = 0, samples = 1;
+    };
+    void DrawFrame();
+    void RenderCamera(Camera& camera, int targetW, int targetH, float scale);
+    void DrawOutlines(const Camera& camera, RenderContext& ctx);
+    bool EnsureTarget(Target& t, int w, int h, int samples);
+    GLuint ScreenFramebuffer() const;
+    void ApplyState(const struct ShaderDesc& desc, int depthTest, bool mirrored);
+    void ResetStateCache();
+    void HandleEvent(const SDL_Event& e);
+    void QueueFinger(SDL_FingerID id, int phase, float x, float y);
+
+    Engine& engine_;
+    Mode mode_;
+    std::unique_ptr<Window> window_;
+    std::string message_;
+    Vector2 screen_{720.0f, 1280.0f};
+    float dpi_ = 320.0f;
+    bool closed_ = false;
+    bool inFrame_ = false;
+    int boundTargetW_ = 0, boundTargetH_ = 0;
+    GLuint boundFbo_ = 0;
+    Target screenTarget_;                // offscreen mode: the "screen"
+    Target sceneTarget_, resolveTarget_;  // render scale and multisampling
+    std::vector<RenderHook*> hooks_;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer finger index
+    uint64_t nextFrameTicks_ = 0;
+    Stats stats_;
+
+    struct StateCache {
+        int blend = -1, depthTest = -1, depthWrite = -1, cull = -1, frontCW = -1;
+    } state_;
+};
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "platform/render/Window.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+Window* g_current = nullptr;
+uint64_t g_generation = 1;
+
+// Offscreen runs report a phone-like density so that screen-size decisions do not depend on the host.
+constexpr float kOffscreenDpi = 320.0f;
+
+bool InitVideo(Window::Mode mode, std::string& driver, std::string& error) {
+    if (mode == Window::Mode::Offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
+            return false;
+        }
+        driver = SDL_GetCurrentVideoDriver();
+        return true;
+    }
+    // A driver named in the environment is honoured as is.
+    if (const char* env = std::getenv("SDL_VIDEODRIVER"); env && *env) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a display (") + env + ": " + SDL_GetError() + ")";
+            return false;
+        }
+        driver = SDL_GetCurrentVideoDriver();
+        return true;
+    }
+    // Only real displays: SDL would otherwise fall back to its offscreen driver without saying so.
+    std::string reasons;
+    for (const char* candidate : {"x11", "wayland"}) {
+        if (std::strcmp(candidate, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            driver = SDL_GetCurrentVideoDriver();
+            return true;
+        }
+        if (!reasons.empty()) reasons += "; ";
+        reasons += std::string(candidate) + ": " + SDL_GetError();
+    }
+    error = "cannot open a display (" + reasons + ")";
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    w->mode_ = mode;
+    if (!InitVideo(mode, w->driver_, error)) return nullptr;
+    w->videoInit_ = true;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (mode == Mode::Windowed) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    w->window_ = SDL_CreateWindow("Silicone Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  flags);
+    if (!w->window_) {
+        error = std::string("cannot create a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->vsync_ = mode == Mode::Windowed && SDL_GL_SetSwapInterval(1) == 0;
+    if (mode == Mode::Offscreen) SDL_GL_SetSwapInterval(0);
+
+    float ddpi = 0.0f;
+    if (mode == Mode::Windowed &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+        w->dpi_ = ddpi;
+    else
+        w->dpi_ = mode == Mode::Offscreen ? kOffscreenDpi : 96.0f;
+
+    ++g_generation;
+    g_current = w.get();
+    return w;
+}
+
+Window::~Window() {
+    if (context_) {
+        ++g_generation;  // every GL name of this context dies with it
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (g_current == this) g_current = nullptr;
+}
+
+Vector2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (mode_ != Mode::Windowed) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+Window* Window::current() { return g_current; }
+uint64_t Window::contextGeneration() { return g_generation; }
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The SDL window and its OpenGL ES 3.0 context: a real window, or SDL's offscreen driver (EGL pbuffer).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace eng {
+
+class Window {
+public:
+    enum class Mode { Windowed, Offscreen };
+
+    // Null on failure, with a one-line reason in error.
+    static std::unique_ptr<Window> Open(Mode mode, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Mode mode() const { return mode_; }
+    SDL_Window* sdl() const { return window_; }
+    // Pixel size of the GL drawable (differs from the window size on high-DPI displays).
+    Vector2 drawableSize() const;
+    float dpi() const { return dpi_; }
+    bool vsync() const { return vsync_; }
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+    void Swap();
+    const std::string& driver() const { return driver_; }
+
+    static Window* current();
+    static uint64_t contextGeneration();
+
+private:
+    Window() = default;
+
+    Mode mode_ = Mode::Offscreen;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    float dpi_ = 0.0f;
+    bool vsync_ = false;
+    bool videoInit_ = false;
+    std::string driver_;
+};
+
+}  // namespace eng
