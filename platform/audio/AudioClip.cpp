@@ -172,7 +172,9 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::p
         error = file.string() + ": " + why;
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(clip));
+    // Named by its asset path, so that a source given this clip can be saved or cloned by name.
+    const std::string name = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    return std::make_shared<AudioClip>(name, clip.sampleRate(), clip.channels(), clip.samples());
 }
 
 }  // namespace eng

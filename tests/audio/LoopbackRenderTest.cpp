@@ -116,6 +116,23 @@ TEST_F(LoopbackRender, OneShotsMixOverThePlayingClipAtTheirVolumeScale) {
     EXPECT_LT(Amplitude(after, 3000.0, kRate), 0.01 * bedLevel);
 }
 
+TEST_F(LoopbackRender, SourceAndListenerVolumesScaleTheOutput) {
+    const AudioClip* tone = audio_->AddClip("tone", Tone("tone", 440.0, 1.0, 0.5));
+    AudioSource* src = Source("Tone", tone, true);
+    src->Play();
+    Frames(24);
+    src->SetVolume(0.5f);
+    Frames(24);
+    AudioListener::SetVolume(0.5f);
+    Frames(24);
+    AudioListener::SetVolume(1.0f);
+    const AudioClip out = Finish();
+    const double full = Amplitude(Channel(out, 0, AtFrame(4), AtFrame(24)), 440.0, kRate);
+    ASSERT_GT(full, 0.1);
+    EXPECT_NEAR(Amplitude(Channel(out, 0, AtFrame(28), AtFrame(48)), 440.0, kRate), 0.5 * full, 0.01 * full);
+    EXPECT_NEAR(Amplitude(Channel(out, 0, AtFrame(52), AtFrame(72)), 440.0, kRate), 0.25 * full, 0.01 * full);
+}
+
 TEST_F(LoopbackRender, ClipEndsAfterItsLengthAndStopSilencesEverything) {
     const AudioClip* blip = audio_->AddClip("blip", Tone("blip", 500.0, 0.1, 0.4));
     const AudioClip* bed = audio_->AddClip("bed", Tone("bed", 300.0, 1.0, 0.3));

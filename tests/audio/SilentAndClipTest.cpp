@@ -130,6 +130,9 @@ TEST(AudioClips, LoadFromAssetPathsOnceAndReportBadFilesOnce) {
     EXPECT_EQ(src->clip()->sampleRate(), 22050);
     EXPECT_EQ(src->clip()->samples(), tone.samples());
     EXPECT_EQ(src->clipPath(), "sounds/tone.wav");
+    EXPECT_EQ(src->clip()->name(), "sounds/tone.wav");
+    GameObject* copy = Instantiate(src->gameObject());
+    EXPECT_EQ(copy->GetComponent<AudioSource>()->clip(), src->clip()) << "a clone refers to the same clip";
 
     src->SetClip(std::string_view("sounds/missing.wav"));
     EXPECT_EQ(src->clip(), nullptr);
