@@ -144,6 +144,7 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     auto voice = std::make_unique<Voice>();
     StartVoice(*voice, clip, std::max(0.0f, volumeScale), false);
     if (VoicePlaying(*voice)) oneShots_.push_back(std::move(voice));
+    else StopVoice(*voice);  // gives back an OpenAL source that did not start
 }
 
 void AudioSource::Stop() {
