@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
 
 namespace silicone {
 
@@ -25,7 +26,7 @@ int32_t AppDirector::QualityNameHash(std::string_view name) {
 void AppDirector::SetQuality(int32_t qualityHashCode) {
     for (size_t i = 0; i < _qualitySettingsNames.size(); ++i) {
         if (_qualitySettingsNames[i] == qualityHashCode) {
-            // TODO(render): switch the engine's quality level to i.
+            eng::QualitySettings::SetQualityLevel(static_cast<int>(i));
             return;
         }
     }
@@ -56,7 +57,7 @@ void AppDirector::Start() {
         if (SharedManager<>* m = manager.get()) m->InitManager();
 
     _qualitySettingsNames.clear();
-    // TODO(render): hash of every quality level's name, in the engine's order.
+    for (const std::string& level : eng::QualitySettings::names()) _qualitySettingsNames.push_back(QualityNameHash(level));
     _isDirectorReady = true;
 }
 

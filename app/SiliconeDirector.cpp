@@ -15,7 +15,9 @@ void SiliconeDirector::Start() {
     // TODO(data): call them here when the data manager and the progress facade exist.
 
     instance = this;
-    // TODO(render): keep the current quality level's pipeline asset, its multisample count and render scale.
+    _currentRenderPipeline = eng::QualitySettings::renderPipeline();
+    _oldMSAA = _currentRenderPipeline.msaaSampleCount;
+    _oldRenderScale = _currentRenderPipeline.renderScale;
 
     if (!_appSettings) throw std::runtime_error(kMissingSettingsMessage);
     ReloadParams();
@@ -34,7 +36,8 @@ void SiliconeDirector::ReloadParams() {
 
 void SiliconeDirector::OnApplicationQuit() {
     AppDirector::OnApplicationQuit();
-    // TODO(render): write _oldMSAA and _oldRenderScale back into the pipeline asset.
+    _currentRenderPipeline.msaaSampleCount = _oldMSAA;
+    _currentRenderPipeline.renderScale = _oldRenderScale;
 }
 
 }  // namespace silicone

@@ -7,6 +7,7 @@
 #include "app/GameSettingsMeta.h"
 #include "app/QualitySettingsName.h"
 #include "platform/assets.h"
+#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
 
 namespace silicone {
 
@@ -44,6 +45,8 @@ public:
 private:
     eng::Asset<GameSettingsMeta> _appSettings;
     static inline eng::Ref<SiliconeDirector> instance;
+    // The engine hands out quality levels' pipeline assets as values: this is the one active at start.
+    eng::RenderPipelineAsset _currentRenderPipeline;
     int32_t _oldMSAA = 0;
     float _oldRenderScale = 1.0f;
 
@@ -57,6 +60,7 @@ private:
 template <class B>
 void SiliconeDirector::Reflect(B& t) {
     t.Field("_appSettings", &SiliconeDirector::_appSettings);
+    t.Field("_currentRenderPipeline", &SiliconeDirector::_currentRenderPipeline);
     t.Field("_oldMSAA", &SiliconeDirector::_oldMSAA);
     t.Field("_oldRenderScale", &SiliconeDirector::_oldRenderScale);
 }

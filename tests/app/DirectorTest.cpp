@@ -14,6 +14,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
 
 using namespace silicone;
 namespace fs = std::filesystem;
@@ -302,6 +303,30 @@ TEST_F(DirectorTest, GameSceneManagersRegisterAgainAfterASceneReload) {
     ASSERT_NE(SceneManagerProbe::Instance(), nullptr);
     EXPECT_EQ(SceneManagerProbe::Instance()->name(), "Mgr");
     EXPECT_EQ(SceneManagerProbe::Instance()->gameObject().scene(), engine.scenes.GetActiveScene());
+}
+
+TEST_F(DirectorTest, QualityLevelsByNameHash) {
+    eng::QualitySettingsAsset levels;
+    levels.levels = {{"Menu", {2, 1.0f}}, {"Game", {4, 0.8f}}, {"Low", {1, 0.5f}}};
+    levels.current = 1;
+    eng::QualitySettings::Configure(levels);
+    SiliconeDirector* director = MakeStarter();
+    Frame();
+
+    eng::CodecContext ctx;
+    const eng::json names = director->GetType().FindField("_qualitySettingsNames")->get(director, ctx);
+    EXPECT_EQ(names, (eng::json{AppDirector::QualityNameHash("Menu"), AppDirector::QualityNameHash("Game"),
+                                AppDirector::QualityNameHash("Low")}));
+    EXPECT_EQ(director->GetType().FindField("_oldMSAA")->get(director, ctx), 4);
+    EXPECT_FLOAT_EQ(director->GetType().FindField("_oldRenderScale")->get(director, ctx).get<float>(), 0.8f);
+
+    director->SetQuality(AppDirector::QualityNameHash("Nowhere"));
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 1);
+    director->SetQuality(AppDirector::QualityNameHash("Low"));
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 2);
+    director->SetQuality(AppDirector::QualityNameHash("Menu"));
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 0);
+    eng::QualitySettings::Configure({});
 }
 
 TEST_F(DirectorTest, ApplicationVersionIsTheBuildVersion) {

@@ -1,0 +1,7 @@
+#include "app/UIController.h"
+
+namespace silicone {
+
+ENG_REGISTER(UIController)
+
+}  // namespace silicone

@@ -1,0 +1,7 @@
+#include "app/UIObject.h"
+
+namespace silicone {
+
+ENG_REGISTER(UIObject)
+
+}  // namespace silicone
