@@ -317,8 +317,15 @@ private:
     void Rearm(TweenSlot& s);
     int ControlMatching(ObjectId match, bool all, bool complete);
     void Compact();
-    void Enter() { ++busy_; }
     void Leave();
+    // While user code may run: slots are not released, so nothing it holds moves or dies.
+    struct Busy {
+        TweenManager& m;
+        explicit Busy(TweenManager& manager) : m(manager) { ++m.busy_; }
+        ~Busy() { m.Leave(); }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
 
     Engine& engine_;
     uint32_t id_;

@@ -15,9 +15,14 @@ struct TweenAccess {
     static void Rearm(TweenManager& m, TweenSlot& s) { m.Rearm(s); }
     static void Die(TweenManager& m, TweenSlot& s) { m.Die(s); }
     static void Complete(TweenManager& m, TweenSlot& s) { m.CompleteSlot(s); }
+    static bool Alive(const TweenManager& m, const TweenSlot& s) { return m.Alive(s); }
 };
 
-bool Tween::IsActive() const { return TweenAccess::Slot(*this) != nullptr; }
+bool Tween::IsActive() const {
+    TweenManager* m;
+    const TweenSlot* s = TweenAccess::Slot(*this, &m);
+    return s && TweenAccess::Alive(*m, *s);
+}
 
 void Tween::Kill(bool complete) {
     TweenManager* m;

@@ -210,12 +210,15 @@ Tween TweenManager::Start(Params&& p) {
     const Tween handle(id_, index, s.generation);
     // Duration 0 applies at once, in this call; the completion callback waits for the next step.
     if (s.duration <= 0.0f && s.kind != TweenKind::Delay && Alive(s)) {
-        Enter();
+        const Busy busy(*this);
         Object* o = Object::Lookup(s.target);
-        Startup(s, o);
-        ApplyAt(s, o, 0.0f, true);
-        s.atOnce = true;
-        Leave();
+        if (engine_.Guard([&] {
+                Startup(s, o);
+                ApplyAt(s, o, 0.0f, true);
+            }))
+            s.atOnce = true;
+        else
+            Die(s);
     }
     return handle;
 }
@@ -375,7 +378,7 @@ void TweenManager::Finish(TweenSlot& s, float leftover, bool runCallback) {
     const bool call = runCallback && cb && AliveForCallback(s);
     Die(s);
     if (!call) return;
-    Enter();
+    const Busy busy(*this);
     const bool wasCarrying = carrying_;
     const float wasCarry = carry_;
     carrying_ = true;
@@ -383,7 +386,6 @@ void TweenManager::Finish(TweenSlot& s, float leftover, bool runCallback) {
     engine_.Guard([&] { cb(); });
     carrying_ = wasCarrying;
     carry_ = wasCarry;
-    Leave();
 }
 
 void TweenManager::CompleteSlot(TweenSlot& s) {
@@ -392,44 +394,55 @@ void TweenManager::CompleteSlot(TweenSlot& s) {
         Die(s);
         return;
     }
-    Enter();
+    const Busy busy(*this);
     if (!s.atOnce) {
         Object* o = Object::Lookup(s.target);
-        if (!s.started) Startup(s, o);
-        ApplyAt(s, o, s.duration, true);
+        if (!engine_.Guard([&] {
+                if (!s.started) Startup(s, o);
+                ApplyAt(s, o, s.duration, true);
+            })) {
+            Die(s);
+            return;
+        }
     }
     // The setter may have killed this tween.
     if (s.state == TweenState::Live) Finish(s, 0.0f, true);
-    Leave();
 }
 
 // A tween applied at once that is changed before its first step is put back and applied again.
 void TweenManager::Rearm(TweenSlot& s) {
     if (!s.atOnce || s.state != TweenState::Live) return;
-    Enter();
+    const Busy busy(*this);
     // Linear time 0 gives every kind its exact start value.
     const Ease ease = s.ease;
     const bool useCurve = s.useCurve;
     s.ease = Ease::Linear;
     s.useCurve = false;
     Object* o = Object::Lookup(s.target);
-    ApplyAt(s, o, 0.0f, false);
+    const bool ok = engine_.Guard([&] { ApplyAt(s, o, 0.0f, false); });
     s.ease = ease;
     s.useCurve = useCurve;
     s.atOnce = false;
     s.started = false;
-    if (s.duration <= 0.0f && s.elapsed >= s.delay && Alive(s)) {
-        Startup(s, o);
-        ApplyAt(s, o, 0.0f, true);
-        s.atOnce = true;
+    if (!ok) {
+        Die(s);
+        return;
     }
-    Leave();
+    if (s.duration <= 0.0f && s.elapsed >= s.delay && Alive(s)) {
+        if (engine_.Guard([&] {
+                Startup(s, o);
+                ApplyAt(s, o, 0.0f, true);
+            }))
+            s.atOnce = true;
+        else
+            Die(s);
+    }
 }
 
 // ---- the frame step ---------------------------------------------------------------------------
 
 void TweenManager::Animate(float dt, float unscaledDt) {
-    Enter();
+    const Busy busy(*this);
     // Tweens started during this step (by callbacks) are appended and wait for the next one.
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -448,16 +461,18 @@ void TweenManager::Animate(float dt, float unscaledDt) {
         }
         s.elapsed += s.unscaled ? unscaledDt : dt;
         if (s.elapsed < s.delay) continue;
-        if (!s.started) Startup(s, o);
         const float time = s.elapsed - s.delay;
-        if (time >= s.duration) {
-            ApplyAt(s, o, s.duration, true);
-            if (s.state == TweenState::Live) Finish(s, time - s.duration, true);
-        } else {
-            ApplyAt(s, o, time, false);
+        const bool end = time >= s.duration;
+        // Getters and setters are user code: one that throws is logged and ends its tween.
+        if (!engine_.Guard([&] {
+                if (!s.started) Startup(s, o);
+                ApplyAt(s, o, end ? s.duration : time, end);
+            })) {
+            Die(s);
+            continue;
         }
+        if (end && s.state == TweenState::Live) Finish(s, time - s.duration, true);
     }
-    Leave();
 }
 
 void TweenManager::Compact() {
@@ -482,7 +497,7 @@ void TweenManager::Compact() {
 // ---- control ----------------------------------------------------------------------------------
 
 int TweenManager::ControlMatching(ObjectId match, bool all, bool complete) {
-    Enter();
+    const Busy busy(*this);
     int stopped = 0;
     // Only tweens that exist now: completions may start new ones (loops), which stay.
     const size_t n = active_.size();
@@ -493,7 +508,6 @@ int TweenManager::ControlMatching(ObjectId match, bool all, bool complete) {
         if (complete) CompleteSlot(s);
         else Die(s);
     }
-    Leave();
     return stopped;
 }
 

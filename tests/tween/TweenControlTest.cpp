@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
 #include "TweenFixture.h"
 
 using namespace eng;
@@ -286,6 +288,24 @@ TEST_F(Control, HandlesAreWeakAcrossSlotReuseAndEngines) {
     EXPECT_FALSE(fromDeadEngine.IsActive());
     fromDeadEngine.Complete();
     EXPECT_TRUE(fresh.IsActive());
+}
+
+TEST_F(Control, ASetterThatThrowsIsLoggedAndEndsOnlyItsTween) {
+    std::vector<std::string> logged;
+    int key = 0;
+    Log::messageReceived().Add(&key, [&](const std::string& m, const std::string&, LogType type) {
+        if (type == LogType::Exception) logged.push_back(m);
+    });
+    float v = 0.0f;
+    Tween bad = Tweens::Float(nullptr, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("bad setter"); });
+    Tweens::Float(nullptr, 0.0f, 1.0f, 0.5f, [&](float x) { v = x; });
+    Step(0.25f);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_EQ(logged, std::vector<std::string>{"bad setter"});
+    Step(0.25f);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    Log::messageReceived().Remove(&key);
 }
 
 TEST_F(Control, RelativeEndValuesAddToTheStart) {
