@@ -10,11 +10,15 @@ ENG_REGISTER(AppDirector)
 
 namespace {
 
-void FlushStore() { eng::PlayerPrefs::Save(); }
+void FlushStore() {
+    eng::PlayerPrefs::Save();
+}
 
 }  // namespace
 
-std::string AppDirector::GetApplicationVersion() { return eng::Application::version(); }
+std::string AppDirector::GetApplicationVersion() {
+    return eng::Application::version();
+}
 
 int32_t AppDirector::QualityNameHash(std::string_view name) {
     // FNV-1a over the name's bytes.
@@ -32,18 +36,26 @@ void AppDirector::SetQuality(int32_t qualityHashCode) {
     }
 }
 
-void AppDirector::ShutdownApp() { engine().app.Quit(kShutdownExitCode); }
+void AppDirector::ShutdownApp() {
+    engine().app.Quit(kShutdownExitCode);
+}
 
 void AppDirector::NotifyManagersAboutDeactivate() {
     for (const auto& manager : _managers)
         if (SharedManager<>* m = manager.get()) m->OnAppDeactivate();
 }
 
-void AppDirector::Awake() { eng::Log::SetEnabled(true); }
+void AppDirector::Awake() {
+    eng::Log::SetEnabled(true);
+}
 
-void AppDirector::OnEnable() { eng::Log::messageReceived().Add(this, &AppDirector::OnLogMessageReceived); }
+void AppDirector::OnEnable() {
+    eng::Log::messageReceived().Add(this, &AppDirector::OnLogMessageReceived);
+}
 
-void AppDirector::OnDisable() { eng::Log::messageReceived().Remove(this, &AppDirector::OnLogMessageReceived); }
+void AppDirector::OnDisable() {
+    eng::Log::messageReceived().Remove(this, &AppDirector::OnLogMessageReceived);
+}
 
 void AppDirector::Start() {
     _instance = this;
@@ -52,12 +64,14 @@ void AppDirector::Start() {
     engine().app.backgroundLoadingPriority = eng::ThreadPriority::Low;
 
     _managers.clear();
-    for (SharedManager<>* m : gameObject().GetComponentsInChildren<SharedManager<>>()) _managers.emplace_back(m);
+    for (SharedManager<>* m : gameObject().GetComponentsInChildren<SharedManager<>>())
+        _managers.emplace_back(m);
     for (const auto& manager : _managers)
         if (SharedManager<>* m = manager.get()) m->InitManager();
 
     _qualitySettingsNames.clear();
-    for (const std::string& level : eng::QualitySettings::names()) _qualitySettingsNames.push_back(QualityNameHash(level));
+    for (const std::string& level : eng::QualitySettings::names())
+        _qualitySettingsNames.push_back(QualityNameHash(level));
     _isDirectorReady = true;
 }
 

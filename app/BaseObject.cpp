@@ -13,6 +13,8 @@ void BaseObject::SetActive(bool isActive) {
     gameObject().SetActive(isActive);
 }
 
-void BaseObject::DestroyObject() { eng::Destroy(&gameObject()); }
+void BaseObject::DestroyObject() {
+    eng::Destroy(&gameObject());
+}
 
 }  // namespace silicone

@@ -34,7 +34,7 @@ private:
     int32_t _loadLevel = 0;                // edited as at least 1
     bool _enableDebug = false;
     int32_t _startMoney = 125;
-    float _errorRate = 0.0f;        // 0 to 0.99
+    float _errorRate = 0.0f;         // 0 to 0.99
     float _сolorErrorRate = 0.001f;  // 0 to 0.99; the name's first letter after '_' is Cyrillic
 };
 

@@ -25,7 +25,9 @@ public:
     static std::string Of(const eng::Color& c) {
         return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
     }
-    static std::string Of(const eng::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+    static std::string Of(const eng::Vector3& v) {
+        return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+    }
     static std::string Of(const eng::Vector2& v) { return fmt::format("({:.2f}, {:.2f})", v.x, v.y); }
     static std::string Of(const eng::GameObject* o) { return o ? o->name() : std::string("null"); }
     static std::string Of(const eng::Component* c) { return c ? c->name() : std::string("null"); }
@@ -34,18 +36,15 @@ public:
         return Of(r.get());
     }
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    static std::string Of(T v) {
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) static std::string Of(T v) {
         return fmt::format("{}", v);
     }
     template <class T>
-        requires std::is_enum_v<T>
-    static std::string Of(T v) {
-        return fmt::format("{}", static_cast<std::underlying_type_t<T>>(v));
-    }
+    requires std::is_enum_v<T>
+    static std::string Of(T v) { return fmt::format("{}", static_cast<std::underlying_type_t<T>>(v)); }
     template <class T>
-        requires(std::is_base_of_v<eng::Component, T> && !std::is_same_v<T, eng::Component>)
-    static std::string Of(const T* c) {
+    requires(std::is_base_of_v<eng::Component, T> && !std::is_same_v<T, eng::Component>) static std::string
+        Of(const T* c) {
         return Of(static_cast<const eng::Component*>(c));
     }
 

@@ -56,25 +56,37 @@ eng::Color Utils::ColorHexToRGB(std::string_view hexColor) {
     return color;
 }
 
-bool Utils::Clamp(float value, float min, float max) { return value >= min && value <= max; }
+bool Utils::Clamp(float value, float min, float max) {
+    return value >= min && value <= max;
+}
 
-bool Utils::Clamp(int32_t value, int32_t min, int32_t max) { return value >= min && value <= max; }
+bool Utils::Clamp(int32_t value, int32_t min, int32_t max) {
+    return value >= min && value <= max;
+}
 
-int32_t Utils::RandomValue(int32_t a, int32_t b) { return eng::Engine::Current().random.value() > 0.5f ? a : b; }
+int32_t Utils::RandomValue(int32_t a, int32_t b) {
+    return eng::Engine::Current().random.value() > 0.5f ? a : b;
+}
 
-float Utils::RandomValue(float a, float b) { return eng::Engine::Current().random.value() > 0.5f ? a : b; }
+float Utils::RandomValue(float a, float b) {
+    return eng::Engine::Current().random.value() > 0.5f ? a : b;
+}
 
 int32_t Utils::RandomValue(std::span<const int32_t> values) {
     if (values.empty()) return 0;
-    return values[static_cast<size_t>(eng::Engine::Current().random.Range(0, static_cast<int>(values.size())))];
+    return values[static_cast<size_t>(
+        eng::Engine::Current().random.Range(0, static_cast<int>(values.size())))];
 }
 
 float Utils::RandomValue(std::span<const float> values) {
     if (values.empty()) return 0.0f;
-    return values[static_cast<size_t>(eng::Engine::Current().random.Range(0, static_cast<int>(values.size())))];
+    return values[static_cast<size_t>(
+        eng::Engine::Current().random.Range(0, static_cast<int>(values.size())))];
 }
 
-bool Utils::RandomBool() { return eng::Engine::Current().random.value() > 0.5f; }
+bool Utils::RandomBool() {
+    return eng::Engine::Current().random.value() > 0.5f;
+}
 
 std::vector<eng::Transform*> Utils::AllChilds(eng::Transform& root) {
     std::vector<eng::Transform*> list;
@@ -135,8 +147,12 @@ eng::Routine Utils::Perform(float seconds, std::function<void()> func) {
     if (func) func();
 }
 
-void Utils::DebugPoint() { eng::Log::Error("(；一_一)"); }
+void Utils::DebugPoint() {
+    eng::Log::Error("(；一_一)");
+}
 
-void Utils::DebugPoint(std::string_view log) { eng::Log::Error("(ﾉ◕ヮ◕)ﾉ*･ﾟ✧ " + std::string(log)); }
+void Utils::DebugPoint(std::string_view log) {
+    eng::Log::Error("(ﾉ◕ヮ◕)ﾉ*･ﾟ✧ " + std::string(log));
+}
 
 }  // namespace silicone

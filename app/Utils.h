@@ -62,7 +62,8 @@ public:
         const size_t count = list.size();
         if (count == 0 || shiftValue < 0) return;
         std::vector<T> shifted(count);
-        for (size_t i = 0; i < count; ++i) shifted[(i + static_cast<size_t>(shiftValue)) % count] = std::move(list[i]);
+        for (size_t i = 0; i < count; ++i)
+            shifted[(i + static_cast<size_t>(shiftValue)) % count] = std::move(list[i]);
         list = std::move(shifted);
     }
 

@@ -18,7 +18,9 @@ namespace {
 const eng::Color kWhite = eng::Color::white();
 const eng::Color kBlack = eng::Color::black();
 
-float Blend(float x, float a, float s) { return x + (a - x) * s; }
+float Blend(float x, float a, float s) {
+    return x + (a - x) * s;
+}
 
 float RootMeanFrom255(float x, float a) {
     const float dx = 255.0f - x;
@@ -38,7 +40,9 @@ void ColorMixer::Setup(eng::Color targetColor) {
     _errorPercent = SiliconeDirector::ColorErrorRate();
 }
 
-void ColorMixer::SetErrorPercent(float value) { _errorPercent = value; }
+void ColorMixer::SetErrorPercent(float value) {
+    _errorPercent = value;
+}
 
 void ColorMixer::ResetCurrentColor() {
     _currentColor = kWhite;
@@ -49,9 +53,15 @@ void ColorMixer::ResetCurrentColor() {
 
 eng::Color ColorMixer::AddColor(eng::Color siliconeCurrentColor, eng::Color color) {
     switch (_mixType) {
-        case MixType::ByColor: _currentColor = MixColors1(siliconeCurrentColor, color); break;
-        case MixType::ByChanel: _currentColor = MixColors2(siliconeCurrentColor, color); break;
-        case MixType::ByColorAndMainChanel: _currentColor = MixColors3(siliconeCurrentColor, color); break;
+        case MixType::ByColor:
+            _currentColor = MixColors1(siliconeCurrentColor, color);
+            break;
+        case MixType::ByChanel:
+            _currentColor = MixColors2(siliconeCurrentColor, color);
+            break;
+        case MixType::ByColorAndMainChanel:
+            _currentColor = MixColors3(siliconeCurrentColor, color);
+            break;
         case MixType::FullAvg:
             _colors.push_back(color);
             _currentColor = MixColors4(siliconeCurrentColor, color);
@@ -125,7 +135,9 @@ eng::Color ColorMixer::MixColors6(eng::Color x, eng::Color a) {
     return {RootMeanFrom255(x.r, a.r), RootMeanFrom255(x.g, a.g), RootMeanFrom255(x.b, a.b), 1.0f};
 }
 
-float ColorMixer::CheckColor() const { return CheckColor(_currentColor, _targetColor); }
+float ColorMixer::CheckColor() const {
+    return CheckColor(_currentColor, _targetColor);
+}
 
 float ColorMixer::CheckColor(eng::Color request, eng::Color owned) {
     const float er = CalculateError(request.r, owned.r);

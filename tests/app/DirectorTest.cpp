@@ -72,9 +72,8 @@ protected:
         eng::Prefs::Install(engine, (dir / "data").string());
 
         scenes = &test::InstallFakeScenes(engine);
-        scenes->Add("Starter").Add("Game", [](eng::Scene& s) {
-            eng::GameObject::CreateInScene("GameThing", s);
-        });
+        scenes->Add("Starter").Add("Game",
+                                   [](eng::Scene& s) { eng::GameObject::CreateInScene("GameThing", s); });
         starter = engine.scenes.CreateScene("Starter");
         SiliconeDirector::SetStartMoney(0);
         SiliconeDirector::SetColorErrorRate(0);

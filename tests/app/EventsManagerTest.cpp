@@ -17,7 +17,9 @@ class ClearListener : public eng::Component {
     ENG_COMPONENT(ClearListener, eng::Component)
 public:
     void Awake() override { EventsManager::OnClearSilicone.Add(this, &ClearListener::OnClearSilicone); }
-    void OnDestroy() override { EventsManager::OnClearSilicone.Remove(this, &ClearListener::OnClearSilicone); }
+    void OnDestroy() override {
+        EventsManager::OnClearSilicone.Remove(this, &ClearListener::OnClearSilicone);
+    }
     void OnClearSilicone(int32_t machineID) { g_calls.push_back(name() + ":" + std::to_string(machineID)); }
 };
 ENG_REGISTER(ClearListener)
@@ -32,11 +34,14 @@ TEST_F(EventsManagerTest, EverySendReachesItsOwnEventsListenersWithThePayload) {
     std::vector<std::string> got;
     int key = 0;
     const LevelMeta* level = reinterpret_cast<const LevelMeta*>(&key);
-    EventsManager::OnLevelChoosed.Add(&key, [&](const LevelMeta* m) { got.push_back(m == level ? "level" : "?"); });
+    EventsManager::OnLevelChoosed.Add(&key,
+                                      [&](const LevelMeta* m) { got.push_back(m == level ? "level" : "?"); });
     EventsManager::OnMixingStarted.Add(&key, [&] { got.push_back("mixing started"); });
-    EventsManager::OnColorCubeFall.Add(&key, [&](eng::Color c) { got.push_back("cube " + std::to_string(c.g)); });
+    EventsManager::OnColorCubeFall.Add(&key,
+                                       [&](eng::Color c) { got.push_back("cube " + std::to_string(c.g)); });
     EventsManager::OnStageChanged.Add(&key, [&] { got.push_back("stage"); });
-    EventsManager::OnClearSilicone.Add(&key, [&](int32_t id) { got.push_back("clear " + std::to_string(id)); });
+    EventsManager::OnClearSilicone.Add(&key,
+                                       [&](int32_t id) { got.push_back("clear " + std::to_string(id)); });
     EventsManager::OnKnifeReachEnd.Add(&key, [&] { got.push_back("knife"); });
     EventsManager::OnCurrencyChanged.Add(&key, [&] { got.push_back("currency"); });
     EventsManager::OnMixingFinished.Add(&key, [&] { got.push_back("mixing finished"); });

@@ -46,7 +46,9 @@ private:
     public:
         explicit Job(Entry e) : entry_(std::move(e)) {}
         bool Step() override { return ++done_ >= entry_.steps; }
-        float progress() const override { return static_cast<float>(done_) / static_cast<float>(entry_.steps); }
+        float progress() const override {
+            return static_cast<float>(done_) / static_cast<float>(entry_.steps);
+        }
         void Activate(eng::Scene& scene) override {
             if (entry_.build) entry_.build(scene);
         }

@@ -19,9 +19,10 @@ namespace {
 
 struct LogCapture {
     LogCapture() {
-        eng::Log::messageReceived().Add(this, [this](const std::string& m, const std::string&, eng::LogType t) {
-            lines.push_back(std::string(eng::LogTypeName(t)) + ": " + m);
-        });
+        eng::Log::messageReceived().Add(this,
+                                        [this](const std::string& m, const std::string&, eng::LogType t) {
+                                            lines.push_back(std::string(eng::LogTypeName(t)) + ": " + m);
+                                        });
     }
     ~LogCapture() { eng::Log::messageReceived().Remove(this); }
     std::vector<std::string> lines;
@@ -29,16 +30,29 @@ struct LogCapture {
 
 TEST(Utils, MoneyText) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "0"},          {-5, "-5"},       {999, "999"},          {1000, "1K"},   {1049, "1K"},
-        {1051, "1.1K"},    {1234, "1.2K"},   {1250, "1.2K"},        {1350, "1.4K"}, {1150, "1.2K"},
-        {1450, "1.4K"},    {1950, "2K"},     {9999, "10K"},         {15000, "15K"}, {15050, "15K"},
-        {1000000, "1000K"}, {2147483647, "2147483.6K"},
+        {0, "0"},
+        {-5, "-5"},
+        {999, "999"},
+        {1000, "1K"},
+        {1049, "1K"},
+        {1051, "1.1K"},
+        {1234, "1.2K"},
+        {1250, "1.2K"},
+        {1350, "1.4K"},
+        {1150, "1.2K"},
+        {1450, "1.4K"},
+        {1950, "2K"},
+        {9999, "10K"},
+        {15000, "15K"},
+        {15050, "15K"},
+        {1000000, "1000K"},
+        {2147483647, "2147483.6K"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(Utils::GetMoneyStringValue(value), text) << value;
 }
 
 TEST(Utils, TimeText) {
-    const std::pair<int32_t, const char*> cases[] = {{-5, "00"}, {0, "00"}, {1, "01"}, {7, "07"},
+    const std::pair<int32_t, const char*> cases[] = {{-5, "00"}, {0, "00"},  {1, "01"},  {7, "07"},
                                                      {9, "09"},  {10, "10"}, {42, "42"}, {125, "125"}};
     for (auto [value, text] : cases) EXPECT_EQ(Utils::FormatTime(value), text) << value;
 }
@@ -74,7 +88,8 @@ TEST(Utils, ShuffleGivesEveryOrderAlike) {
     int array[] = {5, 6, 7, 8, 9, 10, 11};
     Utils::Shuffle(std::span<int>(array));
     std::sort(std::begin(array), std::end(array));
-    EXPECT_EQ(std::vector<int>(std::begin(array), std::end(array)), (std::vector<int>{5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(std::vector<int>(std::begin(array), std::end(array)),
+              (std::vector<int>{5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(Utils, ScaleAdaptiveRanges) {
@@ -83,7 +98,7 @@ TEST(Utils, ScaleAdaptiveRanges) {
         bool set;
         float scale;
     } cases[] = {
-        {0.56f, false, 0}, {0.57f, true, 0.9f}, {0.6f, true, 0.9f},  {0.65f, true, 0.8f},
+        {0.56f, false, 0},  {0.57f, true, 0.9f},  {0.6f, true, 0.9f}, {0.65f, true, 0.8f},
         {0.7f, true, 0.8f}, {0.73f, true, 0.75f}, {0.8f, true, 0.7f}, {0.85f, true, 0.7f},
         {0.9f, true, 0.7f}, {0.95f, false, 0},
     };
@@ -119,13 +134,20 @@ TEST(EaseUtils, Curves) {
         float (*f)(float);
         float t, want;
     } cases[] = {
-        {"cubic", EaseUtils::EaseInOutCubic, 0, 0},         {"cubic", EaseUtils::EaseInOutCubic, 0.5f, 0.5f},
-        {"cubic", EaseUtils::EaseInOutCubic, 1, 1},         {"cubic", EaseUtils::EaseInOutCubic, 0.25f, 0.0625f},
-        {"cubic", EaseUtils::EaseInOutCubic, 0.75f, 0.9375f}, {"quart", EaseUtils::EaseInOutQuart, 0.25f, 0.03125f},
-        {"quart", EaseUtils::EaseInOutQuart, 0.75f, 0.96875f}, {"quart", EaseUtils::EaseInOutQuart, 1, 1},
-        {"quint", EaseUtils::EaseInOutQuint, 0.25f, 0.015625f}, {"quint", EaseUtils::EaseInOutQuint, 0.75f, 0.984375f},
-        {"expo", EaseUtils::EaseInExpo, 0, 0},              {"expo", EaseUtils::EaseInExpo, 0.5f, 0.03125f},
-        {"expo", EaseUtils::EaseInExpo, 1, 1},              {"circ", EaseUtils::EaseInCirc, 0.6f, 0.2f},
+        {"cubic", EaseUtils::EaseInOutCubic, 0, 0},
+        {"cubic", EaseUtils::EaseInOutCubic, 0.5f, 0.5f},
+        {"cubic", EaseUtils::EaseInOutCubic, 1, 1},
+        {"cubic", EaseUtils::EaseInOutCubic, 0.25f, 0.0625f},
+        {"cubic", EaseUtils::EaseInOutCubic, 0.75f, 0.9375f},
+        {"quart", EaseUtils::EaseInOutQuart, 0.25f, 0.03125f},
+        {"quart", EaseUtils::EaseInOutQuart, 0.75f, 0.96875f},
+        {"quart", EaseUtils::EaseInOutQuart, 1, 1},
+        {"quint", EaseUtils::EaseInOutQuint, 0.25f, 0.015625f},
+        {"quint", EaseUtils::EaseInOutQuint, 0.75f, 0.984375f},
+        {"expo", EaseUtils::EaseInExpo, 0, 0},
+        {"expo", EaseUtils::EaseInExpo, 0.5f, 0.03125f},
+        {"expo", EaseUtils::EaseInExpo, 1, 1},
+        {"circ", EaseUtils::EaseInCirc, 0.6f, 0.2f},
         {"circ", EaseUtils::EaseInCirc, 1, 1},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.f(c.t), c.want, 1e-6f) << c.name << " at " << c.t;
@@ -159,8 +181,10 @@ TEST(UnixTime, CalendarOfTheConstructedMoment) {
     EXPECT_EQ(east.hour(), 3);
     EXPECT_EQ(east.dateTimeOffset.offsetSeconds, 3 * 3600);
 
-    if (oldTz) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (oldTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -188,7 +212,8 @@ TEST(Utils, DescendantsDepthFirst) {
         for (auto* t : list) out.push_back(t->gameObject().name());
         return out;
     };
-    EXPECT_EQ(names(Utils::AllChilds(root->transform())), (std::vector<std::string>{"a", "a1", "a2", "b", "b1"}));
+    EXPECT_EQ(names(Utils::AllChilds(root->transform())),
+              (std::vector<std::string>{"a", "a1", "a2", "b", "b1"}));
     std::vector<eng::Transform*> list = {&b->transform()};
     Utils::Searcher(list, *&a->transform());
     EXPECT_EQ(names(list), (std::vector<std::string>{"b", "a", "a1", "a2"}));
@@ -231,8 +256,8 @@ TEST(Utils, DebugTexts) {
     Utils::DebugPoint("here");
     Utils::Log("Shop", 42, "ignored");
     Utils::Log("Shop", "text");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"error: (；一_一)", "error: (ﾉ◕ヮ◕)ﾉ*･ﾟ✧ here", "log: Shop: 42",
-                                                   "log: Shop: text"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"error: (；一_一)", "error: (ﾉ◕ヮ◕)ﾉ*･ﾟ✧ here",
+                                                   "log: Shop: 42", "log: Shop: text"}));
 }
 
 class Holder : public eng::Component {
@@ -260,7 +285,8 @@ TEST(Utils, GoToSceneLoadsAddedMakesItActiveAndUnloadsThePrevious) {
     eng::Engine engine;
     auto& scenes = test::InstallFakeScenes(engine);
     scenes.Add("A", [](eng::Scene& s) { eng::GameObject::CreateInScene("inA", s); })
-        .Add("B", [](eng::Scene& s) { eng::GameObject::CreateInScene("inB", s); }, 3)
+        .Add(
+            "B", [](eng::Scene& s) { eng::GameObject::CreateInScene("inB", s); }, 3)
         .Add("Globals");
     engine.scenes.LoadScene("A");
     engine.scenes.ApplyRequests();

@@ -39,7 +39,8 @@ protected:
         const eng::FieldInfo* f = ColorMixer::StaticType().FindField(field);
         ASSERT_NE(f, nullptr) << field;
         eng::CodecContext ctx;
-        ASSERT_TRUE(f->set(ColorMixer::StaticType().downcast(mixer), value, ctx)) << field << ": " << ctx.error;
+        ASSERT_TRUE(f->set(ColorMixer::StaticType().downcast(mixer), value, ctx))
+            << field << ": " << ctx.error;
     }
     eng::json Get(const char* field) {
         const eng::FieldInfo* f = ColorMixer::StaticType().FindField(field);
@@ -104,15 +105,37 @@ TEST_F(ColorMixerTest, RulesMixANonWhiteSilicone) {
         {"ByChanel keeps alpha", MixType::ByChanel, 1.0f, {0, 0, 1, 0.4f}, kRed, {1, 0, 1, 0.4f}},
         {"ByChanel blends toward black", MixType::ByChanel, 0.5f, kBlue, {0, 0, 0, 1}, {0, 0, 0.5f, 1}},
         {"ByChanel blends toward white", MixType::ByChanel, 0.5f, kBlue, kWhite, {0.5f, 0.5f, 1, 1}},
-        {"ByColorAndMainChanel red into blue", MixType::ByColorAndMainChanel, 1.0f, kBlue, kRed, {1, 0, 0.5f, 1}},
-        {"ByColorAndMainChanel yellow: red is main", MixType::ByColorAndMainChanel, 1.0f, kBlue, yellow,
+        {"ByColorAndMainChanel red into blue",
+         MixType::ByColorAndMainChanel,
+         1.0f,
+         kBlue,
+         kRed,
+         {1, 0, 0.5f, 1}},
+        {"ByColorAndMainChanel yellow: red is main",
+         MixType::ByColorAndMainChanel,
+         1.0f,
+         kBlue,
+         yellow,
          {1, 0.5f, 0.5f, 1}},
-        {"ByColorAndMainChanel green is main", MixType::ByColorAndMainChanel, 1.0f, kBlue, {0.4f, 1, 0, 1},
+        {"ByColorAndMainChanel green is main",
+         MixType::ByColorAndMainChanel,
+         1.0f,
+         kBlue,
+         {0.4f, 1, 0, 1},
          {0.2f, 1, 0.5f, 1}},
-        {"ByColorAndMainChanel without a full channel", MixType::ByColorAndMainChanel, 1.0f, kBlue, murky, kBlue},
-        {"ByColorAndMainChanel toward white", MixType::ByColorAndMainChanel, 0.5f, kBlue, kWhite,
+        {"ByColorAndMainChanel without a full channel", MixType::ByColorAndMainChanel, 1.0f, kBlue, murky,
+         kBlue},
+        {"ByColorAndMainChanel toward white",
+         MixType::ByColorAndMainChanel,
+         0.5f,
+         kBlue,
+         kWhite,
          {0.5f, 0.5f, 1, 1}},
-        {"ByFerrenAlgorithm red into blue", MixType::ByFerrenAlgorithm, 1.0f, kBlue, kRed,
+        {"ByFerrenAlgorithm red into blue",
+         MixType::ByFerrenAlgorithm,
+         1.0f,
+         kBlue,
+         kRed,
          {0.49951f, 0, 0.49951f, 1}},
         {"ByFerrenAlgorithm same colour", MixType::ByFerrenAlgorithm, 1.0f, kBlue, kBlue, kBlue},
     };
@@ -197,9 +220,11 @@ TEST_F(ColorMixerTest, ScoreIsOneMinusTheMeanChannelError) {
 TEST_F(ColorMixerTest, CalculateErrorTable) {
     const struct {
         float current, target, want;
-    } cases[] = {{0, 1, 1}, {0.25f, 1, 0.75f}, {1, 1, 0}, {1, 0.5f, 1}, {0.6f, 0.5f, 0.2f}, {0.3f, 0, 1}, {0, 0, 0}};
+    } cases[] = {{0, 1, 1},          {0.25f, 1, 0.75f}, {1, 1, 0}, {1, 0.5f, 1},
+                 {0.6f, 0.5f, 0.2f}, {0.3f, 0, 1},      {0, 0, 0}};
     for (const auto& c : cases)
-        EXPECT_NEAR(ColorMixer::CalculateError(c.current, c.target), c.want, kTol) << c.current << " vs " << c.target;
+        EXPECT_NEAR(ColorMixer::CalculateError(c.current, c.target), c.want, kTol)
+            << c.current << " vs " << c.target;
 }
 
 TEST_F(ColorMixerTest, PassFlagFollowsTheTolerance) {
@@ -277,7 +302,8 @@ TEST_F(ColorMixerTest, MatchRateAgainstRed) {
     for (const MatchCase& c : cases) {
         for (const bool isNew : {false, true}) {
             EXPECT_NEAR(ColorMixer::CheckColor(kRed, c.color, isNew), c.want, 1e-4f) << c.name;
-            EXPECT_NEAR(ColorMixer::CheckColor(c.color, kRed, isNew), c.want, 1e-4f) << c.name << " (swapped)";
+            EXPECT_NEAR(ColorMixer::CheckColor(c.color, kRed, isNew), c.want, 1e-4f)
+                << c.name << " (swapped)";
         }
     }
 }
@@ -339,9 +365,8 @@ TEST_F(ColorMixerTest, GetRandomColorDrawsOnceFromTheEngineGenerator) {
 TEST_F(ColorMixerTest, DebugLoggingWritesTheScoreUnlessTesting) {
     std::vector<std::string> lines;
     int key = 0;
-    eng::Log::messageReceived().Add(&key, [&](const std::string& m, const std::string&, eng::LogType) {
-        lines.push_back(m);
-    });
+    eng::Log::messageReceived().Add(
+        &key, [&](const std::string& m, const std::string&, eng::LogType) { lines.push_back(m); });
     UseRule(MixType::ByColor);
     mixer->Setup(kWhite);
     mixer->AddColor({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1});
