@@ -317,12 +317,15 @@ private:
     void Rearm(TweenSlot& s);
     int ControlMatching(ObjectId match, bool all, bool complete);
     void Compact();
-    void Leave();
-    // While user code may run: slots are not released, so nothing it holds moves or dies.
+    // While user code may run: slots are not released, so nothing it holds moves or dies. Dead
+    // slots go back to the pool after a step or a control call (compactAfter), not after each kill.
     struct Busy {
         TweenManager& m;
-        explicit Busy(TweenManager& manager) : m(manager) { ++m.busy_; }
-        ~Busy() { m.Leave(); }
+        bool compactAfter;
+        explicit Busy(TweenManager& manager, bool compact = false) : m(manager), compactAfter(compact) { ++m.busy_; }
+        ~Busy() {
+            if (--m.busy_ == 0 && compactAfter && m.dirty_) m.Compact();
+        }
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     };

@@ -102,10 +102,6 @@ uint32_t TweenManager::Allocate() {
     return slotCount_++;
 }
 
-void TweenManager::Leave() {
-    if (--busy_ == 0 && dirty_) Compact();
-}
-
 // ---- liveness ---------------------------------------------------------------------------------
 
 bool TweenManager::Alive(const TweenSlot& s) const {
@@ -442,7 +438,7 @@ void TweenManager::Rearm(TweenSlot& s) {
 // ---- the frame step ---------------------------------------------------------------------------
 
 void TweenManager::Animate(float dt, float unscaledDt) {
-    const Busy busy(*this);
+    const Busy busy(*this, true);
     // Tweens started during this step (by callbacks) are appended and wait for the next one.
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -497,7 +493,7 @@ void TweenManager::Compact() {
 // ---- control ----------------------------------------------------------------------------------
 
 int TweenManager::ControlMatching(ObjectId match, bool all, bool complete) {
-    const Busy busy(*this);
+    const Busy busy(*this, true);
     int stopped = 0;
     // Only tweens that exist now: completions may start new ones (loops), which stay.
     const size_t n = active_.size();
