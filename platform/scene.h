@@ -168,14 +168,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !Queued(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !Queued(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -212,13 +212,14 @@ private:
     friend class SceneGraph;
 
     GameObject(std::string name);
+    static bool Queued(const Component* c);  // destroy requested
     void AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
     void UpdateActiveInHierarchy(bool parentActive);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !Queued(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
     void SetSceneRecursive(Scene* s);

@@ -11,6 +11,8 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+bool GameObject::Queued(const Component* c) { return c->destroyQueued_; }
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Engine& e = Engine::Current();
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
