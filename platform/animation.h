@@ -107,9 +107,11 @@ public:
         AnimationClip::Property property;
     };
 
-    using ClipLoader = std::function<std::shared_ptr<const AnimationClip>(const std::string& path, std::string& error)>;
+    using ClipLoader =
+        std::function<std::shared_ptr<const AnimationClip>(const std::string& path, std::string& error)>;
     // Clips are loaded through loader (by asset path); null with the reason in error.
-    static std::shared_ptr<AnimatorController> Parse(const json& j, const ClipLoader& loader, std::string& error);
+    static std::shared_ptr<AnimatorController> Parse(const json& j, const ClipLoader& loader,
+                                                     std::string& error);
 
     const std::vector<Parameter>& parameters() const { return parameters_; }
     const std::vector<State>& states() const { return states_; }
@@ -226,7 +228,8 @@ public:
 private:
     void Warn(std::string_view what, std::string_view name) const;
     void Bind();
-    void SamplePose(int state, float time, std::vector<Vector3>& values, std::vector<Quaternion>& rotations) const;
+    void SamplePose(int state, float time, std::vector<Vector3>& values,
+                    std::vector<Quaternion>& rotations) const;
 
     std::string controllerPath_;
     std::unique_ptr<AnimatorStateMachine> machine_;
@@ -241,11 +244,13 @@ private:
 
 template <class B>
 void Animator::Reflect(B& t) {
-    t.Property("controller", [](const Animator& a) { return a.controller(); },
-               [](Animator& a, std::string v) { a.SetController(v); });
+    t.Property(
+        "controller", [](const Animator& a) { return a.controller(); },
+        [](Animator& a, std::string v) { a.SetController(v); });
     t.Field("speed", &Animator::speed);
-    t.Property("state", [](const Animator& a) { return a.currentStateName(); },
-               [](Animator& a, std::string v) { a.Play(v); });
+    t.Property(
+        "state", [](const Animator& a) { return a.currentStateName(); },
+        [](Animator& a, std::string v) { a.Play(v); });
 }
 
 // Steps every enabled animator in frame step 8 (scaled time).

@@ -58,8 +58,9 @@ class RadialSkewDeformer : public MeshDeformer {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("factor", [](const RadialSkewDeformer& d) { return d.factor(); },
-                   [](RadialSkewDeformer& d, float v) { d.SetFactor(v); });
+        t.Property(
+            "factor", [](const RadialSkewDeformer& d) { return d.factor(); },
+            [](RadialSkewDeformer& d, float v) { d.SetFactor(v); });
     }
     float factor() const { return factor_; }
     void SetFactor(float factor);
@@ -76,12 +77,15 @@ class PerlinNoiseDeformer : public MeshDeformer {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("magnitude", [](const PerlinNoiseDeformer& d) { return d.magnitude(); },
-                   [](PerlinNoiseDeformer& d, float v) { d.SetMagnitude(v); });
-        t.Property("frequency", [](const PerlinNoiseDeformer& d) { return d.frequency(); },
-                   [](PerlinNoiseDeformer& d, float v) { d.SetFrequency(v); });
-        t.Property("offset", [](const PerlinNoiseDeformer& d) { return d.offset(); },
-                   [](PerlinNoiseDeformer& d, Vector3 v) { d.SetOffset(v); });
+        t.Property(
+            "magnitude", [](const PerlinNoiseDeformer& d) { return d.magnitude(); },
+            [](PerlinNoiseDeformer& d, float v) { d.SetMagnitude(v); });
+        t.Property(
+            "frequency", [](const PerlinNoiseDeformer& d) { return d.frequency(); },
+            [](PerlinNoiseDeformer& d, float v) { d.SetFrequency(v); });
+        t.Property(
+            "offset", [](const PerlinNoiseDeformer& d) { return d.offset(); },
+            [](PerlinNoiseDeformer& d, Vector3 v) { d.SetOffset(v); });
     }
     float magnitude() const { return magnitude_; }
     void SetMagnitude(float magnitude);

@@ -107,29 +107,41 @@ private:
     bool hasDestination_ = false;  // wanted, whether or not the crowd has it yet
     bool isStopped_ = false;
     bool arrived_ = false;
-    int agent_ = -1;               // crowd slot
-    float appliedSpeed_ = 0.0f;    // the crowd's speed limit, lowered while braking
-    Vector3 written_{0.0f};        // the position last written to the transform
+    int agent_ = -1;             // crowd slot
+    float appliedSpeed_ = 0.0f;  // the crowd's speed limit, lowered while braking
+    Vector3 written_{0.0f};      // the position last written to the transform
 };
 
 template <class B>
 void NavMeshAgent::Reflect(B& t) {
-    t.Property("speed", [](const NavMeshAgent& a) { return a.speed(); }, [](NavMeshAgent& a, float v) { a.SetSpeed(v); });
-    t.Property("acceleration", [](const NavMeshAgent& a) { return a.acceleration(); },
-               [](NavMeshAgent& a, float v) { a.SetAcceleration(v); });
-    t.Property("angularSpeed", [](const NavMeshAgent& a) { return a.angularSpeed(); },
-               [](NavMeshAgent& a, float v) { a.SetAngularSpeed(v); });
-    t.Property("stoppingDistance", [](const NavMeshAgent& a) { return a.stoppingDistance(); },
-               [](NavMeshAgent& a, float v) { a.SetStoppingDistance(v); });
-    t.Property("radius", [](const NavMeshAgent& a) { return a.radius(); }, [](NavMeshAgent& a, float v) { a.SetRadius(v); });
-    t.Property("height", [](const NavMeshAgent& a) { return a.height(); }, [](NavMeshAgent& a, float v) { a.SetHeight(v); });
+    t.Property(
+        "speed", [](const NavMeshAgent& a) { return a.speed(); },
+        [](NavMeshAgent& a, float v) { a.SetSpeed(v); });
+    t.Property(
+        "acceleration", [](const NavMeshAgent& a) { return a.acceleration(); },
+        [](NavMeshAgent& a, float v) { a.SetAcceleration(v); });
+    t.Property(
+        "angularSpeed", [](const NavMeshAgent& a) { return a.angularSpeed(); },
+        [](NavMeshAgent& a, float v) { a.SetAngularSpeed(v); });
+    t.Property(
+        "stoppingDistance", [](const NavMeshAgent& a) { return a.stoppingDistance(); },
+        [](NavMeshAgent& a, float v) { a.SetStoppingDistance(v); });
+    t.Property(
+        "radius", [](const NavMeshAgent& a) { return a.radius(); },
+        [](NavMeshAgent& a, float v) { a.SetRadius(v); });
+    t.Property(
+        "height", [](const NavMeshAgent& a) { return a.height(); },
+        [](NavMeshAgent& a, float v) { a.SetHeight(v); });
     t.Field("updateRotation", &NavMeshAgent::updateRotation);
-    t.Property("destination", [](const NavMeshAgent& a) { return a.destination(); },
-               [](NavMeshAgent& a, Vector3 v) { a.SetDestination(v); });
-    t.Property("isStopped", [](const NavMeshAgent& a) { return a.isStopped(); },
-               [](NavMeshAgent& a, bool v) { a.SetIsStopped(v); });
-    t.Property("velocity", [](const NavMeshAgent& a) { return a.velocity(); },
-               [](NavMeshAgent& a, Vector3 v) { a.SetVelocity(v); });
+    t.Property(
+        "destination", [](const NavMeshAgent& a) { return a.destination(); },
+        [](NavMeshAgent& a, Vector3 v) { a.SetDestination(v); });
+    t.Property(
+        "isStopped", [](const NavMeshAgent& a) { return a.isStopped(); },
+        [](NavMeshAgent& a, bool v) { a.SetIsStopped(v); });
+    t.Property(
+        "velocity", [](const NavMeshAgent& a) { return a.velocity(); },
+        [](NavMeshAgent& a, Vector3 v) { a.SetVelocity(v); });
 }
 
 class NavMesh {

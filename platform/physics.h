@@ -69,20 +69,28 @@ private:
 
 template <class B>
 void Rigidbody::Reflect(B& t) {
-    t.Property("mass", [](const Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float v) { r.SetMass(v); });
-    t.Property("useGravity", [](const Rigidbody& r) { return r.useGravity(); },
-               [](Rigidbody& r, bool v) { r.SetUseGravity(v); });
-    t.Property("drag", [](const Rigidbody& r) { return r.drag(); }, [](Rigidbody& r, float v) { r.SetDrag(v); });
-    t.Property("angularDrag", [](const Rigidbody& r) { return r.angularDrag(); },
-               [](Rigidbody& r, float v) { r.SetAngularDrag(v); });
-    t.Property("isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
-               [](Rigidbody& r, bool v) { r.SetIsKinematic(v); });
-    t.Property("velocity", [](const Rigidbody& r) { return r.velocity(); },
-               [](Rigidbody& r, Vector3 v) { r.SetVelocity(v); });
-    t.Property("angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
-               [](Rigidbody& r, Vector3 v) { r.SetAngularVelocity(v); });
-    t.Property("sleeping", [](const Rigidbody& r) { return r.IsSleeping(); },
-               [](Rigidbody& r, bool v) { v ? r.Sleep() : r.WakeUp(); });
+    t.Property(
+        "mass", [](const Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float v) { r.SetMass(v); });
+    t.Property(
+        "useGravity", [](const Rigidbody& r) { return r.useGravity(); },
+        [](Rigidbody& r, bool v) { r.SetUseGravity(v); });
+    t.Property(
+        "drag", [](const Rigidbody& r) { return r.drag(); }, [](Rigidbody& r, float v) { r.SetDrag(v); });
+    t.Property(
+        "angularDrag", [](const Rigidbody& r) { return r.angularDrag(); },
+        [](Rigidbody& r, float v) { r.SetAngularDrag(v); });
+    t.Property(
+        "isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
+        [](Rigidbody& r, bool v) { r.SetIsKinematic(v); });
+    t.Property(
+        "velocity", [](const Rigidbody& r) { return r.velocity(); },
+        [](Rigidbody& r, Vector3 v) { r.SetVelocity(v); });
+    t.Property(
+        "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
+        [](Rigidbody& r, Vector3 v) { r.SetAngularVelocity(v); });
+    t.Property(
+        "sleeping", [](const Rigidbody& r) { return r.IsSleeping(); },
+        [](Rigidbody& r, bool v) { v ? r.Sleep() : r.WakeUp(); });
 }
 
 // Shapes are in the object's local space and scaled by its world scale.
@@ -115,10 +123,12 @@ private:
 
 template <class B>
 void Collider::Reflect(B& t) {
-    t.Property("isTrigger", [](const Collider& c) { return c.isTrigger(); },
-               [](Collider& c, bool v) { c.SetIsTrigger(v); });
-    t.Property("center", [](const Collider& c) { return c.center(); },
-               [](Collider& c, Vector3 v) { c.SetCenter(v); });
+    t.Property(
+        "isTrigger", [](const Collider& c) { return c.isTrigger(); },
+        [](Collider& c, bool v) { c.SetIsTrigger(v); });
+    t.Property(
+        "center", [](const Collider& c) { return c.center(); },
+        [](Collider& c, Vector3 v) { c.SetCenter(v); });
 }
 
 class BoxCollider : public Collider {
@@ -126,8 +136,9 @@ class BoxCollider : public Collider {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("size", [](const BoxCollider& c) { return c.size(); },
-                   [](BoxCollider& c, Vector3 v) { c.SetSize(v); });
+        t.Property(
+            "size", [](const BoxCollider& c) { return c.size(); },
+            [](BoxCollider& c, Vector3 v) { c.SetSize(v); });
     }
     Kind kind() const override { return Kind::Box; }
     Vector3 size() const { return size_; }
@@ -142,8 +153,9 @@ class SphereCollider : public Collider {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("radius", [](const SphereCollider& c) { return c.radius(); },
-                   [](SphereCollider& c, float v) { c.SetRadius(v); });
+        t.Property(
+            "radius", [](const SphereCollider& c) { return c.radius(); },
+            [](SphereCollider& c, float v) { c.SetRadius(v); });
     }
     Kind kind() const override { return Kind::Sphere; }
     float radius() const { return radius_; }
@@ -158,12 +170,15 @@ class CapsuleCollider : public Collider {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("radius", [](const CapsuleCollider& c) { return c.radius(); },
-                   [](CapsuleCollider& c, float v) { c.SetRadius(v); });
-        t.Property("height", [](const CapsuleCollider& c) { return c.height(); },
-                   [](CapsuleCollider& c, float v) { c.SetHeight(v); });
-        t.Property("direction", [](const CapsuleCollider& c) { return c.direction(); },
-                   [](CapsuleCollider& c, int v) { c.SetDirection(v); });
+        t.Property(
+            "radius", [](const CapsuleCollider& c) { return c.radius(); },
+            [](CapsuleCollider& c, float v) { c.SetRadius(v); });
+        t.Property(
+            "height", [](const CapsuleCollider& c) { return c.height(); },
+            [](CapsuleCollider& c, float v) { c.SetHeight(v); });
+        t.Property(
+            "direction", [](const CapsuleCollider& c) { return c.direction(); },
+            [](CapsuleCollider& c, int v) { c.SetDirection(v); });
     }
     Kind kind() const override { return Kind::Capsule; }
     float radius() const { return radius_; }

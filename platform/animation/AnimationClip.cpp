@@ -44,24 +44,34 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& j, std::string& 
         curve.path = path->get<std::string>();
         auto prop = c.find("property");
         const std::string p = prop != c.end() && prop->is_string() ? prop->get<std::string>() : "";
-        if (p == "position") curve.property = Property::Position;
-        else if (p == "rotation") curve.property = Property::Rotation;
-        else if (p == "scale") curve.property = Property::Scale;
-        else return Fail(error, at + "/property", "\"position\", \"rotation\" or \"scale\"");
+        if (p == "position")
+            curve.property = Property::Position;
+        else if (p == "rotation")
+            curve.property = Property::Rotation;
+        else if (p == "scale")
+            curve.property = Property::Scale;
+        else
+            return Fail(error, at + "/property", "\"position\", \"rotation\" or \"scale\"");
         if (auto in = c.find("interpolation"); in != c.end()) {
             const std::string m = in->is_string() ? in->get<std::string>() : "";
-            if (m == "linear") curve.interpolation = Interpolation::Linear;
-            else if (m == "smooth") curve.interpolation = Interpolation::Smooth;
-            else if (m == "step") curve.interpolation = Interpolation::Step;
-            else return Fail(error, at + "/interpolation", "\"linear\", \"smooth\" or \"step\"");
+            if (m == "linear")
+                curve.interpolation = Interpolation::Linear;
+            else if (m == "smooth")
+                curve.interpolation = Interpolation::Smooth;
+            else if (m == "step")
+                curve.interpolation = Interpolation::Step;
+            else
+                return Fail(error, at + "/interpolation", "\"linear\", \"smooth\" or \"step\"");
         }
         auto keys = c.find("keys");
         if (keys == c.end() || !keys->is_array() || keys->empty())
             return Fail(error, at + "/keys", "a list of keys [time, x, y, z]");
         for (size_t k = 0; k < keys->size(); ++k) {
             Key key;
-            if (!ReadKey((*keys)[k], key) || key.time < 0.0f || (!curve.keys.empty() && key.time <= curve.keys.back().time))
-                return Fail(error, at + "/keys/" + std::to_string(k), "[time, x, y, z] with times ascending from 0");
+            if (!ReadKey((*keys)[k], key) || key.time < 0.0f ||
+                (!curve.keys.empty() && key.time <= curve.keys.back().time))
+                return Fail(error, at + "/keys/" + std::to_string(k),
+                            "[time, x, y, z] with times ascending from 0");
             curve.keys.push_back(key);
         }
         last = std::max(last, curve.keys.back().time);
@@ -87,20 +97,25 @@ float AnimationClip::LocalTime(float time) const {
 Vector3 AnimationClip::Curve::Sample(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     float u = (time - a.time) / (b.time - a.time);
     switch (interpolation) {
-        case Interpolation::Step: return a.value;
-        case Interpolation::Smooth: u = u * u * (3.0f - 2.0f * u); break;
-        case Interpolation::Linear: break;
+        case Interpolation::Step:
+            return a.value;
+        case Interpolation::Smooth:
+            u = u * u * (3.0f - 2.0f * u);
+            break;
+        case Interpolation::Linear:
+            break;
     }
     return a.value + (b.value - a.value) * u;
 }
 
-std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::filesystem::path& file,
+                                                                std::string& error) {
     const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
     json j;
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;

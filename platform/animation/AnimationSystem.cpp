@@ -12,7 +12,9 @@ const SystemInstallerRegistrar kInstaller(310, "animation", [](Engine& engine, c
 
 }  // namespace
 
-AnimationSystem* AnimationSystem::Of(Engine& engine) { return engine.GetSystem<AnimationSystem>(); }
+AnimationSystem* AnimationSystem::Of(Engine& engine) {
+    return engine.GetSystem<AnimationSystem>();
+}
 
 AnimationSystem* AnimationSystem::Install(Engine& engine) {
     if (AnimationSystem* existing = Of(engine)) return existing;
@@ -20,7 +22,8 @@ AnimationSystem* AnimationSystem::Install(Engine& engine) {
 }
 
 void AnimationSystem::Add(Animator& animator) {
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.emplace_back(&animator);
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
+        animators_.emplace_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
@@ -29,8 +32,9 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 void AnimationSystem::Animate(float dt, float) {
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
-                     animators_.end());
+    animators_.erase(
+        std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
+        animators_.end());
     for (auto& a : animators_) a->Step(dt);
 }
 

@@ -27,7 +27,8 @@ void Animator::Warn(std::string_view what, std::string_view name) const {
     const std::string key = std::string(what) + ":" + std::string(name);
     if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
     warned_.push_back(key);
-    Log::Warning("Animator on " + gameObject().name() + ": " + std::string(what) + " '" + std::string(name) + "'");
+    Log::Warning("Animator on " + gameObject().name() + ": " + std::string(what) + " '" + std::string(name) +
+                 "'");
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -46,9 +47,13 @@ void Animator::ResetTrigger(std::string_view name) {
     if (machine_ && !machine_->ResetTrigger(name)) Warn("no trigger parameter", name);
 }
 
-bool Animator::GetBool(std::string_view name) const { return machine_ && machine_->GetBool(name); }
+bool Animator::GetBool(std::string_view name) const {
+    return machine_ && machine_->GetBool(name);
+}
 
-int Animator::GetInteger(std::string_view name) const { return machine_ ? machine_->GetInteger(name) : 0; }
+int Animator::GetInteger(std::string_view name) const {
+    return machine_ ? machine_->GetInteger(name) : 0;
+}
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     if (machine_ && !machine_->Play(stateName, normalizedTime)) Warn("no state", stateName);
@@ -58,15 +63,21 @@ void Animator::CrossFade(std::string_view stateName, float seconds) {
     if (machine_ && !machine_->CrossFade(stateName, seconds)) Warn("no state", stateName);
 }
 
-std::string Animator::currentStateName() const { return machine_ ? machine_->currentStateName() : std::string(); }
+std::string Animator::currentStateName() const {
+    return machine_ ? machine_->currentStateName() : std::string();
+}
 
 bool Animator::IsInState(std::string_view stateName) const {
     return machine_ && machine_->currentStateName() == stateName;
 }
 
-bool Animator::IsInTransition() const { return machine_ && machine_->inTransition(); }
+bool Animator::IsInTransition() const {
+    return machine_ && machine_->inTransition();
+}
 
-float Animator::normalizedTime() const { return machine_ ? machine_->normalizedTime() : 0.0f; }
+float Animator::normalizedTime() const {
+    return machine_ ? machine_->normalizedTime() : 0.0f;
+}
 
 void Animator::Bind() {
     const auto& bindings = machine_->controller().bindings();
@@ -98,8 +109,10 @@ void Animator::SamplePose(int state, float time, std::vector<Vector3>& values,
     const auto& index = machine_->controller().curveBindings(state);
     for (size_t c = 0; c < curves.size(); ++c) {
         const Vector3 v = curves[c].Sample(local);
-        if (curves[c].property == Prop::Rotation) rotations[index[c]] = QuaternionFromEuler(v);
-        else values[index[c]] = v;
+        if (curves[c].property == Prop::Rotation)
+            rotations[index[c]] = QuaternionFromEuler(v);
+        else
+            values[index[c]] = v;
     }
 }
 

@@ -46,14 +46,22 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, con
             if (c->FindParameter(param.name) >= 0) return Fail(error, at + "/name", "a name not used before");
             const json* type = Member(p, "type");
             const std::string t = type && type->is_string() ? type->get<std::string>() : "";
-            if (t == "bool") param.type = ParameterType::Bool;
-            else if (t == "trigger") param.type = ParameterType::Trigger;
-            else if (t == "int") param.type = ParameterType::Int;
-            else return Fail(error, at + "/type", "\"bool\", \"trigger\" or \"int\"");
+            if (t == "bool")
+                param.type = ParameterType::Bool;
+            else if (t == "trigger")
+                param.type = ParameterType::Trigger;
+            else if (t == "int")
+                param.type = ParameterType::Int;
+            else
+                return Fail(error, at + "/type", "\"bool\", \"trigger\" or \"int\"");
             if (const json* d = Member(p, "default")) {
-                if (param.type == ParameterType::Int && d->is_number_integer()) param.defaultValue = d->get<int>();
-                else if (param.type == ParameterType::Bool && d->is_boolean()) param.defaultValue = d->get<bool>();
-                else return Fail(error, at + "/default", param.type == ParameterType::Int ? "integer" : "boolean");
+                if (param.type == ParameterType::Int && d->is_number_integer())
+                    param.defaultValue = d->get<int>();
+                else if (param.type == ParameterType::Bool && d->is_boolean())
+                    param.defaultValue = d->get<bool>();
+                else
+                    return Fail(error, at + "/default",
+                                param.type == ParameterType::Int ? "integer" : "boolean");
             }
             c->parameters_.push_back(std::move(param));
         }
@@ -66,7 +74,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, con
         const std::string at = "/states/" + std::to_string(i);
         State state;
         const json* name = s.is_object() ? Member(s, "name") : nullptr;
-        if (!name || !name->is_string() || name->get<std::string>().empty() || name->get<std::string>() == "*")
+        if (!name || !name->is_string() || name->get<std::string>().empty() ||
+            name->get<std::string>() == "*")
             return Fail(error, at + "/name", "a name");
         state.name = name->get<std::string>();
         if (c->FindState(state.name) >= 0) return Fail(error, at + "/name", "a name not used before");
@@ -106,12 +115,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, con
             tr.to = to && to->is_string() ? c->FindState(to->get<std::string>()) : -1;
             if (tr.to < 0) return Fail(error, at + "/to", "a state name");
             if (const json* e = Member(t, "exitTime"); e && !e->is_null()) {
-                if (!e->is_number() || e->get<float>() < 0.0f) return Fail(error, at + "/exitTime", "a number >= 0");
+                if (!e->is_number() || e->get<float>() < 0.0f)
+                    return Fail(error, at + "/exitTime", "a number >= 0");
                 tr.hasExitTime = true;
                 tr.exitTime = e->get<float>();
             }
             if (const json* d = Member(t, "duration")) {
-                if (!d->is_number() || d->get<float>() < 0.0f) return Fail(error, at + "/duration", "seconds >= 0");
+                if (!d->is_number() || d->get<float>() < 0.0f)
+                    return Fail(error, at + "/duration", "seconds >= 0");
                 tr.duration = d->get<float>();
             }
             if (const json* self = Member(t, "canTransitionToSelf")) {
@@ -131,16 +142,23 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, con
                     const json* m = Member(cj, "mode");
                     const std::string mode = m && m->is_string() ? m->get<std::string>() : "";
                     const bool isInt = type == ParameterType::Int;
-                    if (mode == "if" && !isInt) cond.mode = ConditionMode::If;
-                    else if (mode == "ifNot" && type == ParameterType::Bool) cond.mode = ConditionMode::IfNot;
-                    else if (mode == "equals" && isInt) cond.mode = ConditionMode::Equals;
-                    else if (mode == "notEqual" && isInt) cond.mode = ConditionMode::NotEqual;
-                    else if (mode == "greater" && isInt) cond.mode = ConditionMode::Greater;
-                    else if (mode == "less" && isInt) cond.mode = ConditionMode::Less;
+                    if (mode == "if" && !isInt)
+                        cond.mode = ConditionMode::If;
+                    else if (mode == "ifNot" && type == ParameterType::Bool)
+                        cond.mode = ConditionMode::IfNot;
+                    else if (mode == "equals" && isInt)
+                        cond.mode = ConditionMode::Equals;
+                    else if (mode == "notEqual" && isInt)
+                        cond.mode = ConditionMode::NotEqual;
+                    else if (mode == "greater" && isInt)
+                        cond.mode = ConditionMode::Greater;
+                    else if (mode == "less" && isInt)
+                        cond.mode = ConditionMode::Less;
                     else
                         return Fail(error, cat + "/mode",
                                     isInt ? "\"equals\", \"notEqual\", \"greater\" or \"less\""
-                                          : type == ParameterType::Bool ? "\"if\" or \"ifNot\"" : "\"if\"");
+                                    : type == ParameterType::Bool ? "\"if\" or \"ifNot\""
+                                                                  : "\"if\"");
                     if (isInt) {
                         const json* v = Member(cj, "value");
                         if (!v || !v->is_number_integer()) return Fail(error, cat + "/value", "integer");
@@ -180,7 +198,10 @@ std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(const 
     json j;
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     auto controller = AnimatorController::Parse(
-        j, [](const std::string& path, std::string& why) { return AssetDatabase::Load<AnimationClip>(path, why); },
+        j,
+        [](const std::string& path, std::string& why) {
+            return AssetDatabase::Load<AnimationClip>(path, why);
+        },
         error);
     if (!controller) error = rel + ": " + error;
     return controller;

@@ -10,7 +10,8 @@ using CM = AnimatorController::ConditionMode;
 
 AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)), current_(controller_->defaultState()) {
-    for (const auto& p : controller_->parameters()) values_.push_back(p.type == PT::Trigger ? 0 : p.defaultValue);
+    for (const auto& p : controller_->parameters())
+        values_.push_back(p.type == PT::Trigger ? 0 : p.defaultValue);
 }
 
 int AnimatorStateMachine::Param(std::string_view name, PT type) const {
@@ -76,7 +77,9 @@ bool AnimatorStateMachine::CrossFade(std::string_view state, float seconds) {
     return true;
 }
 
-const std::string& AnimatorStateMachine::currentStateName() const { return controller_->states()[current_].name; }
+const std::string& AnimatorStateMachine::currentStateName() const {
+    return controller_->states()[current_].name;
+}
 
 // A state without a clip (or with an empty one) lasts a second.
 float AnimatorStateMachine::Length(int state) const {
@@ -84,9 +87,13 @@ float AnimatorStateMachine::Length(int state) const {
     return clip && clip->length() > 0.0f ? clip->length() : 1.0f;
 }
 
-float AnimatorStateMachine::Normalized(int state, float time) const { return time / Length(state); }
+float AnimatorStateMachine::Normalized(int state, float time) const {
+    return time / Length(state);
+}
 
-float AnimatorStateMachine::normalizedTime() const { return Normalized(current_, time_); }
+float AnimatorStateMachine::normalizedTime() const {
+    return Normalized(current_, time_);
+}
 
 float AnimatorStateMachine::blend() const {
     if (next_ < 0) return 0.0f;
@@ -98,12 +105,24 @@ bool AnimatorStateMachine::Holds(const AnimatorController::Transition& t) const 
         const int v = values_[c.parameter];
         bool ok = false;
         switch (c.mode) {
-            case CM::If: ok = v != 0; break;
-            case CM::IfNot: ok = v == 0; break;
-            case CM::Equals: ok = v == c.value; break;
-            case CM::NotEqual: ok = v != c.value; break;
-            case CM::Greater: ok = v > c.value; break;
-            case CM::Less: ok = v < c.value; break;
+            case CM::If:
+                ok = v != 0;
+                break;
+            case CM::IfNot:
+                ok = v == 0;
+                break;
+            case CM::Equals:
+                ok = v == c.value;
+                break;
+            case CM::NotEqual:
+                ok = v != c.value;
+                break;
+            case CM::Greater:
+                ok = v > c.value;
+                break;
+            case CM::Less:
+                ok = v < c.value;
+                break;
         }
         if (!ok) return false;
     }
@@ -111,12 +130,14 @@ bool AnimatorStateMachine::Holds(const AnimatorController::Transition& t) const 
 }
 
 // before / after: the source state's normalised time around this update.
-bool AnimatorStateMachine::ExitReached(const AnimatorController::Transition& t, float before, float after) const {
+bool AnimatorStateMachine::ExitReached(const AnimatorController::Transition& t, float before,
+                                       float after) const {
     if (!t.hasExitTime) return true;
     const auto& clip = controller_->states()[current_].clip;
     if (!(clip && clip->loop())) return after >= t.exitTime;
     // Looping: each time the clip passes the exit point again.
-    const float first = before < t.exitTime ? t.exitTime : t.exitTime + std::floor(before - t.exitTime) + 1.0f;
+    const float first =
+        before < t.exitTime ? t.exitTime : t.exitTime + std::floor(before - t.exitTime) + 1.0f;
     return first <= after;
 }
 

@@ -64,7 +64,9 @@ void RadialSkewDeformer::SetFactor(float factor) {
     Refresh();
 }
 
-void RadialSkewDeformer::Deform(std::vector<Vector3>& vertices, const Vector3&) const { RadialSkew(vertices, factor_); }
+void RadialSkewDeformer::Deform(std::vector<Vector3>& vertices, const Vector3&) const {
+    RadialSkew(vertices, factor_);
+}
 
 void PerlinNoiseDeformer::SetMagnitude(float magnitude) {
     if (magnitude == magnitude_) return;

@@ -30,12 +30,17 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     return d;
 }
 
-Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+Vector3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 }  // namespace
 
 NavCrowd::NavCrowd(NavMeshPtr mesh, float maxAgentRadius, float heightOffset)
-    : offset_(heightOffset), mesh_(std::move(mesh)), query_(nullptr, dtFreeNavMeshQuery), crowd_(nullptr, dtFreeCrowd) {
+    : offset_(heightOffset),
+      mesh_(std::move(mesh)),
+      query_(nullptr, dtFreeNavMeshQuery),
+      crowd_(nullptr, dtFreeCrowd) {
     if (!mesh_) return;
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), 2048))) {
@@ -59,7 +64,8 @@ bool NavCrowd::NearestPoint(const Vector3& p, Vector3& onMesh) const {
     float nearest[3];
     const Vector3 m = ToMesh(p);
     const float pos[3] = {m.x, m.y, m.z};
-    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, &filter, &ref, nearest)) || !ref)
+        return false;
     onMesh = FromMesh(nearest);
     return true;
 }
@@ -90,7 +96,8 @@ bool NavCrowd::RequestMove(int agent, const Vector3& destination) {
     const float pos[3] = {m.x, m.y, m.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, crowd_->getFilter(0), &ref, nearest)) || !ref)
+    if (dtStatusFailed(query_->findNearestPoly(pos, kSearchExtents, crowd_->getFilter(0), &ref, nearest)) ||
+        !ref)
         return false;
     return crowd_->requestMoveTarget(agent, ref, nearest);
 }
@@ -103,9 +110,13 @@ void NavCrowd::Update(float dt) {
     if (crowd_ && dt > 0.0f) crowd_->update(dt, nullptr);
 }
 
-Vector3 NavCrowd::Position(int agent) const { return FromMesh(crowd_->getAgent(agent)->npos); }
+Vector3 NavCrowd::Position(int agent) const {
+    return FromMesh(crowd_->getAgent(agent)->npos);
+}
 
-Vector3 NavCrowd::Velocity(int agent) const { return V(crowd_->getAgent(agent)->vel); }
+Vector3 NavCrowd::Velocity(int agent) const {
+    return V(crowd_->getAgent(agent)->vel);
+}
 
 void NavCrowd::SetVelocity(int agent, const Vector3& v) {
     dtCrowdAgent* a = crowd_->getEditableAgent(agent);
@@ -125,7 +136,9 @@ bool NavCrowd::PathPending(int agent) const {
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-bool NavCrowd::PathPartial(int agent) const { return crowd_->getAgent(agent)->partial; }
+bool NavCrowd::PathPartial(int agent) const {
+    return crowd_->getAgent(agent)->partial;
+}
 
 float NavCrowd::RemainingDistance(int agent) const {
     const dtCrowdAgent* a = crowd_->getAgent(agent);

@@ -1,7 +1,6 @@
-#include "platform/navigation.h"
-
 #include <algorithm>
 
+#include "platform/navigation.h"
 #include "platform/navigation/NavCrowd.h"
 
 namespace eng {
@@ -79,8 +78,10 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
     isStopped_ = stopped;
     NavCrowd* c = crowd();
     if (!c) return;
-    if (stopped) c->StopMoving(agent_);
-    else if (hasDestination_ && !arrived_) c->RequestMove(agent_, destination_);
+    if (stopped)
+        c->StopMoving(agent_);
+    else if (hasDestination_ && !arrived_)
+        c->RequestMove(agent_, destination_);
 }
 
 Vector3 NavMeshAgent::velocity() const {

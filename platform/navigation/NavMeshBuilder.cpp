@@ -26,7 +26,9 @@ constexpr unsigned short kWalkFlag = 1;
 
 }  // namespace
 
-void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 
 void NavGeometry::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable) {
     const int base = static_cast<int>(verts_.size() / 3);
@@ -44,8 +46,8 @@ void NavGeometry::AddTriangle(const Vector3& a, const Vector3& b, const Vector3&
 void NavGeometry::AddBox(const Matrix4& toWorld, const Vector3& center, const Vector3& size, bool walkable) {
     Vector3 corner[8];
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local = center + Vector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
-                                               (i & 4) ? 0.5f : -0.5f) * size;
+        const Vector3 local =
+            center + Vector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f) * size;
         corner[i] = Vector3(toWorld * Vector4(local, 1.0f));
     }
     const Vector3 middle = Vector3(toWorld * Vector4(center, 1.0f));
@@ -95,7 +97,8 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& g, const NavBuildSettings& s
     }
 
     Heightfield solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         error = "out of memory for the height field";
         return nullptr;
     }
@@ -104,7 +107,8 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& g, const NavBuildSettings& s
     std::vector<int> floorTris, obstacleTris;
     for (int i = 0; i < ntris; ++i)
         for (int k = 0; k < 3; ++k) (g.walkable_[i] ? floorTris : obstacleTris).push_back(g.tris_[i * 3 + k]);
-    const int nfloor = static_cast<int>(floorTris.size() / 3), nobst = static_cast<int>(obstacleTris.size() / 3);
+    const int nfloor = static_cast<int>(floorTris.size() / 3),
+              nobst = static_cast<int>(obstacleTris.size() / 3);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts_.data(), nverts, floorTris.data(), nfloor,
                             areas.data());
     if (!rcRasterizeTriangles(&ctx, g.verts_.data(), nverts, floorTris.data(), areas.data(), nfloor, *solid,
@@ -113,8 +117,8 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& g, const NavBuildSettings& s
         return nullptr;
     }
     std::vector<unsigned char> none(nobst, RC_NULL_AREA);
-    if (nobst > 0 && !rcRasterizeTriangles(&ctx, g.verts_.data(), nverts, obstacleTris.data(), none.data(), nobst,
-                                           *solid, cfg.walkableClimb)) {
+    if (nobst > 0 && !rcRasterizeTriangles(&ctx, g.verts_.data(), nverts, obstacleTris.data(), none.data(),
+                                           nobst, *solid, cfg.walkableClimb)) {
         error = "rasterising the obstacles failed";
         return nullptr;
     }

@@ -14,9 +14,9 @@ namespace eng {
 struct NavBuildSettings {
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
-    float agentClimb = 0.3f;       // highest step an agent walks up
-    float agentSlope = 45.0f;      // steepest walkable slope, degrees
-    float cellSize = 0.1f;         // horizontal voxel size
+    float agentClimb = 0.3f;   // highest step an agent walks up
+    float agentSlope = 45.0f;  // steepest walkable slope, degrees
+    float cellSize = 0.1f;     // horizontal voxel size
     float cellHeight = 0.05f;
 };
 
@@ -46,7 +46,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 class NavMeshBuilder {
 public:
     // Null with a reason in error when nothing walkable remains.
-    static NavMeshPtr Build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string& error);
+    static NavMeshPtr Build(const NavGeometry& geometry, const NavBuildSettings& settings,
+                            std::string& error);
 };
 
 }  // namespace eng

@@ -55,7 +55,9 @@ NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {}
 
 NavigationSystem::~NavigationSystem() = default;
 
-NavigationSystem* NavigationSystem::Of(Engine& engine) { return engine.GetSystem<NavigationSystem>(); }
+NavigationSystem* NavigationSystem::Of(Engine& engine) {
+    return engine.GetSystem<NavigationSystem>();
+}
 
 NavigationSystem* NavigationSystem::Install(Engine& engine) {
     if (NavigationSystem* existing = Of(engine)) return existing;
@@ -123,8 +125,9 @@ void NavigationSystem::Unplace(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::Animate(float dt, float) {
-    agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavMeshAgent>& a) { return !a; }),
-                  agents_.end());
+    agents_.erase(
+        std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavMeshAgent>& a) { return !a; }),
+        agents_.end());
     if (!crowd_ || dt <= 0.0f) return;
 
     // A script that moved an agent's object puts the agent there.
@@ -143,7 +146,8 @@ void NavigationSystem::Animate(float dt, float) {
         float allowed = a.speed();
         if (a.hasDestination_ && !a.arrived_ && crowd_->HasTarget(a.agent_)) {
             const float d = crowd_->RemainingDistance(a.agent_) - a.stoppingDistance();
-            if (std::isfinite(d)) allowed = std::min(allowed, std::sqrt(2.0f * a.acceleration() * std::max(d, 0.0f)) + kCreep);
+            if (std::isfinite(d))
+                allowed = std::min(allowed, std::sqrt(2.0f * a.acceleration() * std::max(d, 0.0f)) + kCreep);
         }
         if (allowed != a.appliedSpeed_) {
             a.appliedSpeed_ = allowed;
@@ -159,7 +163,8 @@ void NavigationSystem::Animate(float dt, float) {
     for (auto& ref : agents_) {
         NavMeshAgent& a = *ref;
         if (a.agent_ < 0) continue;
-        if (a.hasDestination_ && !a.arrived_ && crowd_->HasTarget(a.agent_) && !crowd_->PathPending(a.agent_) &&
+        if (a.hasDestination_ && !a.arrived_ && crowd_->HasTarget(a.agent_) &&
+            !crowd_->PathPending(a.agent_) &&
             crowd_->RemainingDistance(a.agent_) <= a.stoppingDistance() + kArrival) {
             a.arrived_ = true;
             crowd_->StopMoving(a.agent_);
@@ -177,7 +182,9 @@ void NavigationSystem::Animate(float dt, float) {
     }
 }
 
-void NavigationSystem::OnSceneActivated(Scene&) { Rebuild(); }
+void NavigationSystem::OnSceneActivated(Scene&) {
+    Rebuild();
+}
 
 void NavigationSystem::OnShutdown() {
     crowd_.reset();

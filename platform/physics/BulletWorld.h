@@ -50,8 +50,10 @@ private:
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper*, int, int index1) override {
             if (cp.getDistance() >= 0) return 0;  // touching within the margin is not inside
-            if (w0->getCollisionObject() == a) fn(ctx, index0, index1);
-            else fn(ctx, index1, index0);
+            if (w0->getCollisionObject() == a)
+                fn(ctx, index0, index1);
+            else
+                fn(ctx, index1, index0);
             return 0;
         }
     };

@@ -1,7 +1,6 @@
-#include "platform/physics.h"
-
 #include <algorithm>
 
+#include "platform/physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -31,7 +30,9 @@ void Collider::Changed() {
     if (PhysicsWorld* w = WorldOf(*this)) w->MarkDirty(gameObject());
 }
 
-void Collider::OnEnable() { Changed(); }
+void Collider::OnEnable() {
+    Changed();
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);

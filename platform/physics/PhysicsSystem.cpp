@@ -1,5 +1,4 @@
 #include "platform/physics.h"
-
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -12,11 +11,16 @@ const SystemInstallerRegistrar kInstaller(200, "physics", [](Engine& engine, con
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<PhysicsWorld>(engine)) {}
+PhysicsSystem::PhysicsSystem(Engine& engine)
+    : engine_(engine), world_(std::make_unique<PhysicsWorld>(engine)) {}
 
-PhysicsSystem::~PhysicsSystem() { engine_.input.RemoveReceiver(this); }
+PhysicsSystem::~PhysicsSystem() {
+    engine_.input.RemoveReceiver(this);
+}
 
-PhysicsSystem* PhysicsSystem::Of(Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Of(Engine& engine) {
+    return engine.GetSystem<PhysicsSystem>();
+}
 
 PhysicsSystem* PhysicsSystem::Install(Engine& engine) {
     if (PhysicsSystem* existing = Of(engine)) return existing;
@@ -25,13 +29,21 @@ PhysicsSystem* PhysicsSystem::Install(Engine& engine) {
     return s;
 }
 
-void PhysicsSystem::BeforeFixedStep() { world_->Sync(); }
+void PhysicsSystem::BeforeFixedStep() {
+    world_->Sync();
+}
 
-void PhysicsSystem::FixedStep(float dt) { world_->Step(dt); }
+void PhysicsSystem::FixedStep(float dt) {
+    world_->Step(dt);
+}
 
-void PhysicsSystem::AfterFixedStep() { world_->DispatchTriggerEvents(); }
+void PhysicsSystem::AfterFixedStep() {
+    world_->DispatchTriggerEvents();
+}
 
-void PhysicsSystem::OnShutdown() { world_->Clear(); }
+void PhysicsSystem::OnShutdown() {
+    world_->Clear();
+}
 
 bool PhysicsSystem::OnPointer(const PointerEvent& event) {
     if (event.phase != PointerEvent::Phase::Down || event.finger != 0) return false;

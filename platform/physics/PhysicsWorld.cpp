@@ -8,17 +8,27 @@ namespace eng {
 namespace {
 
 constexpr float kFriction = 0.6f;
-constexpr float kLinearSleep = 0.15f;   // m/s
-constexpr float kAngularSleep = 0.2f;   // rad/s
-constexpr float kMinExtent = 1e-4f;     // shapes scaled to nothing keep a tiny size
+constexpr float kLinearSleep = 0.15f;  // m/s
+constexpr float kAngularSleep = 0.2f;  // rad/s
+constexpr float kMinExtent = 1e-4f;    // shapes scaled to nothing keep a tiny size
 constexpr float kDefaultMargin = 0.04f;
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& scale) {
     switch (c.kind()) {
@@ -41,8 +51,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& sc
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             const int d = cap.direction();
             const float axial = std::fabs(scale[d]);
-            const float radial = d == 0 ? MaxAbs(scale.y, scale.z) : d == 1 ? MaxAbs(scale.x, scale.z)
-                                                                            : MaxAbs(scale.x, scale.y);
+            const float radial = d == 0   ? MaxAbs(scale.y, scale.z)
+                                 : d == 1 ? MaxAbs(scale.x, scale.z)
+                                          : MaxAbs(scale.x, scale.y);
             const float r = std::max(cap.radius() * radial, kMinExtent);
             const float h = std::max(cap.height() * axial, 2.0f * r);
             const float cylinder = h - 2.0f * r;
@@ -56,11 +67,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& sc
 
 // Bodies move by their own velocity; drag slows them the way the game's tuning expects:
 // v' = v / (1 + dt * drag) every step.
-float DragFactor(float drag, float dt) { return drag > 0.0f ? 1.0f / (1.0f + dt * drag) : 1.0f; }
+float DragFactor(float drag, float dt) {
+    return drag > 0.0f ? 1.0f / (1.0f + dt * drag) : 1.0f;
+}
 
 }  // namespace
 
-uint64_t PhysicsKey(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
+uint64_t PhysicsKey(ObjectId id) {
+    return (uint64_t(id.generation) << 32) | id.index;
+}
 
 // A static collider or a trigger: one collision object of its own.
 struct PhysicsWorld::Proxy {
@@ -92,11 +107,17 @@ struct PhysicsWorld::Entry {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
 
-PhysicsWorld::~PhysicsWorld() { Clear(); }
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
 
-float PhysicsWorld::fixedDeltaTime() const { return engine_.time.fixedDeltaTime; }
+float PhysicsWorld::fixedDeltaTime() const {
+    return engine_.time.fixedDeltaTime;
+}
 
-Vector3 PhysicsWorld::gravity() const { return FromBt(bullet_.world().getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return FromBt(bullet_.world().getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     bullet_.world().setGravity(ToBt(g));
@@ -131,8 +152,10 @@ void PhysicsWorld::Forget(const Component& component) {
 
 void PhysicsWorld::DropOverlapsOf(uint64_t colliderKey) {
     for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-        if (it->first.a == colliderKey || it->first.b == colliderKey) it = overlaps_.erase(it);
-        else ++it;
+        if (it->first.a == colliderKey || it->first.b == colliderKey)
+            it = overlaps_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -220,8 +243,9 @@ void PhysicsWorld::Rebuild(Entry& e) {
             e.compound = std::make_unique<btCompoundShape>(false, int(solids.size()));
             for (Collider* c : solids) {
                 e.bodyShapes.push_back(MakeShape(*c, e.scale));
-                e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center() * e.scale)),
-                                          e.bodyShapes.back().get());
+                e.compound->addChildShape(
+                    btTransform(btQuaternion::getIdentity(), ToBt(c->center() * e.scale)),
+                    e.bodyShapes.back().get());
             }
             shape = e.compound.get();
         } else {
@@ -243,7 +267,8 @@ void PhysicsWorld::Rebuild(Entry& e) {
         e.body = std::make_unique<btRigidBody>(info);
         e.body->setUserPointer(&e);
         e.body->setUserIndex(-1);
-        if (kinematic) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (kinematic)
+            e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (!rb->useGravity()) {
             e.body->setFlags(e.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             e.body->setGravity(btVector3(0, 0, 0));
@@ -408,7 +433,8 @@ void PhysicsWorld::UpdateOverlaps() {
                 if (c) out.push_back(c.get());
         }
     };
-    std::vector<Collider*> ca, cb;
+    std::vector<Collider*>& ca = scratchA_;
+    std::vector<Collider*>& cb = scratchB_;
     for (int i = 0; i < pairs.size(); ++i) {
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
@@ -424,7 +450,8 @@ void PhysicsWorld::UpdateOverlaps() {
             collidersOf(o1, cb);
             for (Collider* x : ca)
                 for (Collider* y : cb)
-                    if (auto it = overlaps_.find(keyOf(x, y)); it != overlaps_.end()) it->second.seenStep = step_;
+                    if (auto it = overlaps_.find(keyOf(x, y)); it != overlaps_.end())
+                        it->second.seenStep = step_;
             continue;
         }
         bullet_.ForEachTouch(o0, o1, [&](int i0, int i1) {
@@ -441,16 +468,20 @@ void PhysicsWorld::UpdateOverlaps() {
         });
     }
     for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-        if (it->second.seenStep != step_) it = overlaps_.erase(it);
-        else ++it;
+        if (it->second.seenStep != step_)
+            it = overlaps_.erase(it);
+        else
+            ++it;
     }
 }
 
 void PhysicsWorld::DispatchTriggerEvents() {
     if (entered_.empty()) return;
-    auto entered = std::move(entered_);
+    // Handlers may cause new entries only in a later step; the buffers keep their capacity.
+    auto& entered = dispatching_;
+    entered.swap(entered_);
     entered_.clear();
-    std::vector<Ref<Component>> targets;
+    auto& targets = targets_;
     auto send = [&](const Ref<Collider>& to, const Ref<Collider>& other) {
         if (!to || !other || !to->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
         targets.clear();
@@ -466,10 +497,11 @@ void PhysicsWorld::DispatchTriggerEvents() {
         send(a, b);
         send(b, a);
     }
+    entered.clear();
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                           bool hitTriggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           RaycastHit& hit, bool hitTriggers) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     Sync();

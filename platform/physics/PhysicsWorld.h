@@ -52,7 +52,9 @@ private:
         friend bool operator==(const PairKey&, const PairKey&) = default;
     };
     struct PairHash {
-        size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
     };
     struct Overlap {
         Ref<Collider> a, b;
@@ -76,7 +78,9 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<uint64_t, size_t> byObject_;  // GameObject key -> index in entries_
     std::unordered_map<PairKey, Overlap, PairHash> overlaps_;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_, dispatching_;
+    std::vector<Collider*> scratchA_, scratchB_;
+    std::vector<Ref<Component>> targets_;
     int64_t step_ = 0;
 };
 

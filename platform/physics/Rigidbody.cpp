@@ -1,7 +1,6 @@
-#include "platform/physics.h"
-
 #include <algorithm>
 
+#include "platform/physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -15,8 +14,12 @@ PhysicsWorld* WorldOf(const Component& c) {
     return s ? &s->world() : nullptr;
 }
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 }  // namespace
 
@@ -25,7 +28,9 @@ void Rigidbody::Changed() {
     if (PhysicsWorld* w = WorldOf(*this)) w->MarkDirty(gameObject());
 }
 
-void Rigidbody::OnEnable() { Changed(); }
+void Rigidbody::OnEnable() {
+    Changed();
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
@@ -57,9 +62,13 @@ void Rigidbody::SetUseGravity(bool on) {
     b->activate(true);
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+}
 
-void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+}
 
 Vector3 Rigidbody::velocity() const {
     const PhysicsWorld* w = WorldOf(*this);
@@ -98,10 +107,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     const float dt = engine().time.fixedDeltaTime;
     Vector3 dv{0.0f};
     switch (mode) {
-        case ForceMode::Force: dv = force * dt / mass_; break;
-        case ForceMode::Impulse: dv = force / mass_; break;
-        case ForceMode::VelocityChange: dv = force; break;
-        case ForceMode::Acceleration: dv = force * dt; break;
+        case ForceMode::Force:
+            dv = force * dt / mass_;
+            break;
+        case ForceMode::Impulse:
+            dv = force / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            dv = force;
+            break;
+        case ForceMode::Acceleration:
+            dv = force * dt;
+            break;
     }
     SetVelocity(velocity() + dv);
 }

@@ -27,13 +27,14 @@ TEST(AnimationClipTest, SamplesKeysByInterpolationAndWrapsLoopingTime) {
     const auto& pos = clip->curves()[0];
     EXPECT_EQ(pos.Sample(0.25f), Vector3(2.5f, 0, -1));
     EXPECT_EQ(pos.Sample(1.5f), Vector3(10, 1, -2));
-    EXPECT_EQ(pos.Sample(5.0f), Vector3(10, 2, 0));  // held past the last key
+    EXPECT_EQ(pos.Sample(5.0f), Vector3(10, 2, 0));                   // held past the last key
     EXPECT_NEAR(clip->curves()[1].Sample(0.25f).x, 1.15625f, 1e-6f);  // 3u^2 - 2u^3 at u = 1/4
     EXPECT_EQ(clip->curves()[2].Sample(0.49f), Vector3(0.0f));
     EXPECT_EQ(clip->curves()[2].Sample(0.5f), Vector3(0, 90, 0));
     EXPECT_FLOAT_EQ(clip->LocalTime(4.5f), 0.5f);
 
-    auto once = Clip(R"({"length": 3, "curves": [{"path": "A", "property": "scale", "keys": [[0, 1, 1, 1]]}]})");
+    auto once =
+        Clip(R"({"length": 3, "curves": [{"path": "A", "property": "scale", "keys": [[0, 1, 1, 1]]}]})");
     EXPECT_FLOAT_EQ(once->LocalTime(4.5f), 3.0f);
 }
 
@@ -58,8 +59,11 @@ class StateMachineTest : public ::testing::Test {
 protected:
     std::shared_ptr<AnimatorController> Load(const char* text, std::string* errorOut = nullptr) {
         std::map<std::string, std::shared_ptr<AnimationClip>> clips = {
-            {"loop", Clip(R"({"loop": true, "curves": [{"path": "", "property": "scale", "keys": [[0,1,1,1],[1,2,2,2]]}]})")},
-            {"once", Clip(R"({"curves": [{"path": "", "property": "position", "keys": [[0,0,0,0],[1,1,0,0]]}]})")},
+            {"loop",
+             Clip(
+                 R"({"loop": true, "curves": [{"path": "", "property": "scale", "keys": [[0,1,1,1],[1,2,2,2]]}]})")},
+            {"once",
+             Clip(R"({"curves": [{"path": "", "property": "position", "keys": [[0,0,0,0],[1,1,0,0]]}]})")},
         };
         std::string error;
         auto c = AnimatorController::Parse(
@@ -70,8 +74,10 @@ protected:
                 return it == clips.end() ? nullptr : it->second;
             },
             error);
-        if (errorOut) *errorOut = error;
-        else EXPECT_TRUE(c) << error;
+        if (errorOut)
+            *errorOut = error;
+        else
+            EXPECT_TRUE(c) << error;
         return c;
     }
     static void Run(AnimatorStateMachine& m, float seconds) {
@@ -181,7 +187,8 @@ TEST_F(StateMachineTest, MalformedControllersSayWhereAndWhat) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"states": []})", "/states: expected a list of states"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name: expected a name not used before"},
-        {R"({"states": [{"name": "A", "clip": "missing"}]})", "/states/0/clip: expected a loadable clip (no such clip)"},
+        {R"({"states": [{"name": "A", "clip": "missing"}]})",
+         "/states/0/clip: expected a loadable clip (no such clip)"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "/defaultState"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "/transitions/0/to"},
@@ -190,7 +197,8 @@ TEST_F(StateMachineTest, MalformedControllersSayWhereAndWhat) {
         {R"({"parameters": [{"name": "N", "type": "int"}], "states": [{"name": "A"}],
              "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "if"}]}]})",
          "/transitions/0/conditions/0/mode"},
-        {R"({"parameters": [{"name": "N", "type": "float"}], "states": [{"name": "A"}]})", "/parameters/0/type"},
+        {R"({"parameters": [{"name": "N", "type": "float"}], "states": [{"name": "A"}]})",
+         "/parameters/0/type"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
@@ -215,7 +223,9 @@ protected:
         animator = model->AddComponent<Animator>();
         animator->SetController("animation/Customer.json");
     }
-    static Transform* Child(const char* name, GameObject* parent, Vector3 at) { return Child(name, &parent->transform(), at); }
+    static Transform* Child(const char* name, GameObject* parent, Vector3 at) {
+        return Child(name, &parent->transform(), at);
+    }
     static Transform* Child(const char* name, Transform* parent, Vector3 at) {
         GameObject* go = GameObject::Create(name, parent);
         go->transform().SetLocalPosition(at);
@@ -304,9 +314,8 @@ TEST_F(AnimatorTest, PlayedStatesSpeedAndBadNames) {
 
     // Names the controller lacks leave it as it is (and warn once).
     int warnings = 0;
-    Log::messageReceived().Add(this, [&](const std::string&, const std::string&, LogType t) {
-        warnings += t == LogType::Warning;
-    });
+    Log::messageReceived().Add(
+        this, [&](const std::string&, const std::string&, LogType t) { warnings += t == LogType::Warning; });
     animator->SetBool("Run", true);
     animator->SetBool("Run", true);
     animator->SetTrigger("Walk");
@@ -317,9 +326,8 @@ TEST_F(AnimatorTest, PlayedStatesSpeedAndBadNames) {
 
     // A controller that cannot load leaves the animator inert, with an error.
     int errors = 0;
-    Log::messageReceived().Add(this, [&](const std::string&, const std::string&, LogType t) {
-        errors += t == LogType::Error;
-    });
+    Log::messageReceived().Add(
+        this, [&](const std::string&, const std::string&, LogType t) { errors += t == LogType::Error; });
     animator->SetController("animation/Missing.json");
     Log::messageReceived().Remove(this);
     EXPECT_EQ(errors, 1);

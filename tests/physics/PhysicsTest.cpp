@@ -51,7 +51,9 @@ protected:
         return go;
     }
     GameObject* Floor(float top = 0.0f) { return Box("Floor", {0, top - 0.5f, 0}, {20, 1, 20}, false); }
-    static std::vector<Ref<Collider>>& Entered(GameObject* go) { return go->GetComponent<Contacts>()->entered; }
+    static std::vector<Ref<Collider>>& Entered(GameObject* go) {
+        return go->GetComponent<Contacts>()->entered;
+    }
 
     Engine engine;
     PhysicsSystem* physics = nullptr;
@@ -146,8 +148,8 @@ TEST_F(PhysicsTest, TriggerNeedsTheShapesToOverlapNotTheirBoxes) {
         {{1.7f, 0.0f, 0.0f}, 45.0f, true},   // its edge now points at the ball
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ball " << c.ball.x << "," << c.ball.y << "," << c.ball.z << " yaw "
-                                        << c.zoneYaw);
+        SCOPED_TRACE(testing::Message()
+                     << "ball " << c.ball.x << "," << c.ball.y << "," << c.ball.z << " yaw " << c.zoneYaw);
         GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, false, true);
         zone->transform().SetEulerAngles({0, c.zoneYaw, 0});
         GameObject* ball = Sphere("Ball", {5, 0, 0}, 0.5f, true);
