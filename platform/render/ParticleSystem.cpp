@@ -37,10 +37,6 @@ float ParticleSystem::Pick(const ParticleRange& r) {
 }
 
 void ParticleSystem::Restart() {
-    if (!seeded_) {
-        rng_.seed(randomSeed ? randomSeed : (g_autoSeed = g_autoSeed * 1664525u + 1013904223u));
-        seeded_ = true;
-    }
     time_ = 0.0f;
     delayLeft_ = startDelay;
     emitCarry_ = 0.0f;
@@ -71,12 +67,15 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (!seeded_) Restart();
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
     if (int(particles_.size()) >= std::max(0, maxParticles)) return;
+    if (!seeded_) {  // on first use, so that a seed set after the component was added counts
+        rng_.seed(randomSeed ? randomSeed : (g_autoSeed = g_autoSeed * 1664525u + 1013904223u));
+        seeded_ = true;
+    }
     constexpr float kPi = std::numbers::pi_v<float>;
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     Vector3 pos{0.0f}, dir{0.0f, 0.0f, 1.0f};
@@ -131,6 +130,7 @@ void ParticleSystem::Simulate(float dt) {
             delayLeft_ = 0.0f;
         }
         const float cycle = std::max(1e-4f, duration);
+        burstDone_.resize(bursts.size(), 0);  // bursts may be set after Play
         float remaining = dt;
         // Walk through cycle ends so that a long step still fires each loop's bursts.
         for (int guard = 0; guard < 64; ++guard) {

@@ -1,0 +1,11 @@
+#include "platform/ui/Button.h"
+
+namespace eng {
+
+ENG_REGISTER(Button)
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace eng

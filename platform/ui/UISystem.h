@@ -1,0 +1,84 @@
+// The screen UI engine kind: lays out canvases, draws them (screen canvases over everything, world-space
+// canvases inside each camera), and takes pointer presses first (pointer order 0).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderContext.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiGeometry.h"
+
+namespace eng {
+
+class RenderSystem;
+class Material;
+
+class UISystem final : public EngineSystem, public RenderHook, public PointerReceiver {
+public:
+    static constexpr int kPointerOrder = 0;
+
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
+    // Adds the UI system to an engine (and its drawing to the engine's render system, if any).
+    static UISystem* Install(Engine& engine);
+    static UISystem* Of(const Engine& engine);
+
+    // Sizes every canvas for the current screen and places every rectangle (done before picking and drawing).
+    void UpdateLayout();
+
+    struct Hit {
+        Graphic* graphic = nullptr;
+        Canvas* canvas = nullptr;
+        float distance = 0.0f;  // along the camera ray, for world-space canvases
+    };
+    // The topmost graphic under a screen point that catches the pointer: screen canvases first (last drawn
+    // first), then the nearest on a world-space canvas.
+    bool Raycast(const Vector2& screen, Hit& hit);
+
+    bool OnPointer(const PointerEvent& event) override;
+    bool TapObject(GameObject& object) override;
+
+    void BeforeCameras() override;
+    void DrawInCamera(RenderContext& context) override;
+    void DrawOverlay(RenderContext& context) override;
+    void OnShutdown() override;
+
+    // Draw calls the UI made in the last frame.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Batch {
+        Ref<Canvas> canvas;
+        std::unique_ptr<Mesh> mesh;
+        std::vector<UiGeometry::Run> runs;
+    };
+    struct Press {
+        Ref<GameObject> target;  // took the press (pointer down, then up)
+        Ref<GameObject> click;   // the click handler under the press
+        Vector2 position;
+    };
+
+    std::vector<Canvas*> RootCanvases(bool screen) const;
+    void LayoutCanvas(Canvas& canvas);
+    void Build(Canvas& canvas, Batch& batch);
+    void Collect(GameObject& go, UiGeometry& geometry, const UiBuildContext& context, float alpha);
+    void DrawBatch(Batch& batch, RenderContext& context, int depthTest);
+    float WorldPixelsPerUnit(const Canvas& canvas) const;
+    bool RaycastCanvas(Canvas& canvas, const Vector3& origin, const Vector3& direction, Hit& hit);
+
+    Engine& engine_;
+    RenderSystem* render_ = nullptr;
+    std::map<const Canvas*, Batch> batches_;
+    std::map<int, Press> presses_;
+    Material* imageMaterial_ = nullptr;
+    Material* textMaterial_ = nullptr;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#include <numbers>
+
+#include "tests/render/RenderFixture.h"
+
+namespace eng::test {
+namespace {
+
+class MeshRenderTest : public RenderTest {
+protected:
+    GameObject* MakeBox(const Color& color, float yawDegrees) {
+        GameObject* go = GameObject::Create("Box");
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Box"));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->material()->SetColor(color);
+        go->transform().SetEulerAngles({0, yawDegrees, 0});
+        return go;
+    }
+    Light* MakeLight(float intensity) {
+        GameObject* go = GameObject::Create("Sun");
+        Light* l = go->AddComponent<Light>();
+        l->intensity = intensity;
+        return l;  // forward +z: the light shines along the camera's view
+    }
+    void SetAmbient(float a) {
+        GameObject::Create("Settings")->AddComponent<RenderSettings>()->ambientLight = Color(a, a, a, 1.0f);
+    }
+};
+
+// Each visible face is albedo x (ambient + light x cos), with the light shining along +z.
+TEST_F(MeshRenderTest, LitBoxFacesFollowLambert) {
+    const float yaw = glm::degrees(std::atan2(3.0f, 4.0f));  // faces at cos 0.8 and 0.6 to the light
+    Camera* cam = MakeCamera();
+    const Color albedo(1.0f, 0.5f, 0.25f, 1.0f);
+    GameObject* box = MakeBox(albedo, yaw);
+    MakeLight(0.8f);
+    SetAmbient(0.1f);
+    Capture();
+
+    struct Face {
+        Vector3 localCentre;
+        float cosine;
+    } faces[] = {{{0, 0, -0.5f}, 0.8f}, {{0.5f, 0, 0}, 0.6f}};
+    for (const Face& f : faces) {
+        const Vector3 world = box->transform().TransformPoint(f.localCentre);
+        const float k = 0.1f + 0.8f * f.cosine;
+        const Pixel want = ToPixel({albedo.r * k, albedo.g * k, albedo.b * k, 1.0f});
+        const Pixel got = AtScreen(cam->WorldToScreenPoint(world));
+        EXPECT_TRUE(Near(got, want)) << "face cos " << f.cosine << ": got " << got << ", want " << want;
+    }
+    // Away from the box: the background.
+    EXPECT_EQ(At(2, 2), ToPixel(cam->backgroundColor));
+}
+
+TEST_F(MeshRenderTest, MaterialCopiesAreOwnedAndSharedMaterialsAreShared) {
+    Material* shared = Assets::Keep(std::make_unique<Material>("Lit"), "test:shared");
+    GameObject* a = MakeBox(Color::white(), 0);
+    GameObject* b = MakeBox(Color::white(), 0);
+    auto* ra = a->GetComponent<MeshRenderer>();
+    auto* rb = b->GetComponent<MeshRenderer>();
+    ra->SetSharedMaterial(shared);
+    rb->SetSharedMaterial(shared);
+    shared->SetColor(Color::red());
+    EXPECT_EQ(rb->sharedMaterial()->color(), Color::red());
+
+    Material* own = ra->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(ra->material(), own) << "a second call keeps the same copy";
+    own->SetColor("_Color", Color::green());
+    EXPECT_EQ(shared->color(), Color::red()) << "writing the copy leaves the shared material";
+    EXPECT_EQ(rb->sharedMaterial(), shared);
+
+    Ref<Material> weak = own;
+    DestroyImmediate(a);
+    EXPECT_FALSE(weak) << "the copy dies with its renderer";
+}
+
+TEST_F(MeshRenderTest, GameShaderWithItsOwnPropertiesDraws) {
+    ShaderDesc d;
+    d.name = "Test/Progress";
+    d.properties = {{"_MainColor", ShaderPropertyType::Color, Vector4(1.0f)},
+                    {"_BlurColor", ShaderPropertyType::Color, Vector4(0.0f, 0.0f, 0.0f, 1.0f)},
+                    {"_Progress", ShaderPropertyType::Float, Vector4(0.0f)}};
+    d.mainColor = "_MainColor";
+    // Left of u = _Progress shows _BlurColor, the rest _MainColor (unlit).
+    d.fragmentSource = "void main() { fragColor = v_UV.x < _Progress ? _BlurColor : _MainColor; }";
+    Shader::Register(d);
+
+    Camera* cam = MakeCamera();
+    GameObject* quad = GameObject::Create("Quad");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Quad"));
+    quad->transform().SetLocalScale({4, 4, 1});
+    auto* r = quad->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(Assets::Keep(std::make_unique<Material>("Test/Progress"), "test:progress"));
+    Material* m = r->material();
+    m->SetColor("_MainColor", Color(0, 0, 1, 1));
+    m->SetColor("_BlurColor", Color(1, 1, 0, 1));
+    m->SetFloat("_Progress", 0.5f);
+    EXPECT_EQ(m->color(), Color(0, 0, 1, 1)) << "the shader names its main colour";
+    Capture();
+    const Pixel left = AtScreen(cam->WorldToScreenPoint({-1, 0, 0}));
+    const Pixel right = AtScreen(cam->WorldToScreenPoint({1, 0, 0}));
+    EXPECT_EQ(left, (Pixel{255, 255, 0, 255}));
+    EXPECT_EQ(right, (Pixel{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace eng::test
