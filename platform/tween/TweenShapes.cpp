@@ -77,8 +77,8 @@ int SegmentCount(float vibrato, float duration) {
 
 Vector3 Punch(const TweenSlot& s, float t) {
     const int n = s.segments;
-    int i;
-    float start, len;
+    int i = 0;
+    float start = 0.0f, len = 0.0f;
     FindSegment(n, true, s.duration, t, i, start, len);
     const float f = len > 0.0f ? std::clamp((t - start) / len, 0.0f, 1.0f) : 1.0f;
     const float a = PunchFactor(i - 1, n, s.elasticity);
@@ -107,8 +107,8 @@ void BuildShake(TweenSlot& s, Random& random) {
 Vector3 Shake(const TweenSlot& s, float t) {
     const int n = static_cast<int>(s.points.size());
     if (n == 0) return Vector3(0.0f);
-    int i;
-    float start, len;
+    int i = 0;
+    float start = 0.0f, len = 0.0f;
     FindSegment(n, s.fadeOut, s.duration, t, i, start, len);
     const float f = len > 0.0f ? std::clamp((t - start) / len, 0.0f, 1.0f) : 1.0f;
     const Vector3 a = i > 0 ? s.points[i - 1] : Vector3(0.0f);

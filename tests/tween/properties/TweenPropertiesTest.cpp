@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/tween/TweenAudio.h"
 #include "platform/tween/TweenRender.h"
+#include "platform/tween/TweenUI.h"
 
 using namespace eng;
 
@@ -67,6 +68,31 @@ TEST_F(Properties, MaterialColoursAndFloatsByPropertyName) {
     EXPECT_EQ(material.GetColor("_BlurColor"), Color(0.5f, 0.5f, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(material.GetFloat("_ProgressBlur"), 0.25f);
     EXPECT_EQ(tweens.KillTarget(material), 2);
+}
+
+TEST_F(Properties, UiFadesFillsAndAnchoredJumps) {
+    GameObject* go = GameObject::Create("hud");
+    CanvasGroup* group = go->AddComponent<CanvasGroup>();
+    Image* image = go->AddComponent<Image>();
+    RectTransform* rect = go->AddComponent<RectTransform>();
+    group->alpha = 0.0f;
+    image->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    image->SetFillAmount(1.0f);
+    rect->SetAnchoredPosition(Vector2(10.0f, 20.0f));
+    TweenFade(*group, 1.0f, 0.4f).SetEase(Ease::Linear).SetUnscaled();
+    TweenFade(*image, 0.0f, 0.4f).SetEase(Ease::Linear);
+    TweenFillAmount(*image, 0.5f, 0.4f).SetEase(Ease::Linear);
+    TweenJumpAnchorPos(*rect, Vector2(10.0f, 20.0f), 25.0f, 1, 0.4f).SetEase(Ease::Linear);
+    Step(0.2f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    EXPECT_EQ(image->color, Color(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.75f);
+    EXPECT_NEAR(rect->anchoredPosition().y, 45.0f, 1e-3f);  // the top of the jump in place
+    Step(0.2f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(rect->anchoredPosition().y, 20.0f, 1e-4f);
 }
 
 }  // namespace
