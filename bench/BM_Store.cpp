@@ -25,7 +25,9 @@ struct BenchDir {
     fs::path path;
 };
 
-std::string Key(int i) { return "key" + std::to_string(10000 + i); }
+std::string Key(int i) {
+    return "key" + std::to_string(10000 + i);
+}
 std::string Value(int i, int64_t round) {
     std::string v = std::to_string(round) + ":" + std::to_string(i) + ":";
     v.resize(32, 'v');
@@ -68,7 +70,8 @@ void BM_RawWriteFsync(benchmark::State& state) {
         bytes.clear();
         for (int i = 0; i < n; ++i) bytes += Key(i) + Value(i, round);
         state.ResumeTiming();
-        if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+        if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0)
             state.SkipWithError("write failed");
     }
     ::close(fd);

@@ -65,7 +65,7 @@ struct DateTime {
     int millisecond = 0;
     bool utc = false;
 
-    static DateTime Now();     // local
+    static DateTime Now();  // local
     static DateTime UtcNow();
     static DateTime FromUnixSecondsLocal(int64_t seconds);
     static DateTime FromUnixSecondsUtc(int64_t seconds);

@@ -64,8 +64,12 @@ DateTime DateTime::UtcNow() {
     return FromUnix(ms / 1000, static_cast<int>(ms % 1000), true);
 }
 
-DateTime DateTime::FromUnixSecondsLocal(int64_t seconds) { return FromUnix(seconds, 0, false); }
-DateTime DateTime::FromUnixSecondsUtc(int64_t seconds) { return FromUnix(seconds, 0, true); }
+DateTime DateTime::FromUnixSecondsLocal(int64_t seconds) {
+    return FromUnix(seconds, 0, false);
+}
+DateTime DateTime::FromUnixSecondsUtc(int64_t seconds) {
+    return FromUnix(seconds, 0, true);
+}
 
 int64_t DateTime::ToUnixSeconds() const {
     if (utc) {

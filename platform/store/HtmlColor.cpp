@@ -14,12 +14,12 @@ struct NamedColor {
 
 // The colour names of rich text and HTML colour texts, as 8-bit RGBA.
 constexpr std::array<NamedColor, 22> kNames{{
-    {"red", 0xff0000ff},     {"cyan", 0x00ffffff},      {"blue", 0x0000ffff},   {"darkblue", 0x0000a0ff},
+    {"red", 0xff0000ff},       {"cyan", 0x00ffffff},    {"blue", 0x0000ffff},   {"darkblue", 0x0000a0ff},
     {"lightblue", 0xadd8e6ff}, {"purple", 0x800080ff},  {"yellow", 0xffff00ff}, {"lime", 0x00ff00ff},
-    {"fuchsia", 0xff00ffff}, {"white", 0xffffffff},     {"silver", 0xc0c0c0ff}, {"grey", 0x808080ff},
-    {"black", 0x000000ff},   {"orange", 0xffa500ff},    {"brown", 0xa52a2aff},  {"maroon", 0x800000ff},
-    {"green", 0x008000ff},   {"olive", 0x808000ff},     {"navy", 0x000080ff},   {"teal", 0x008080ff},
-    {"aqua", 0x00ffffff},    {"magenta", 0xff00ffff},
+    {"fuchsia", 0xff00ffff},   {"white", 0xffffffff},   {"silver", 0xc0c0c0ff}, {"grey", 0x808080ff},
+    {"black", 0x000000ff},     {"orange", 0xffa500ff},  {"brown", 0xa52a2aff},  {"maroon", 0x800000ff},
+    {"green", 0x008000ff},     {"olive", 0x808000ff},   {"navy", 0x000080ff},   {"teal", 0x008080ff},
+    {"aqua", 0x00ffffff},      {"magenta", 0xff00ffff},
 }};
 
 int HexDigit(char c) {
@@ -40,8 +40,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 Color FromRgba(uint32_t rgba) {
-    return {static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
-            static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
+    return {static_cast<float>((rgba >> 24) & 0xff) / 255.0f,
+            static_cast<float>((rgba >> 16) & 0xff) / 255.0f, static_cast<float>((rgba >> 8) & 0xff) / 255.0f,
+            static_cast<float>(rgba & 0xff) / 255.0f};
 }
 
 }  // namespace

@@ -10,17 +10,35 @@ Prefs& PlayerPrefs::store() {
     return memoryOnly;
 }
 
-int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) { return store().GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { store().SetInt(key, value); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return store().GetFloat(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { store().SetFloat(key, value); }
+int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
+    return store().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+    store().SetInt(key, value);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return store().GetFloat(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    store().SetFloat(key, value);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }
-bool PlayerPrefs::HasKey(std::string_view key) { return store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { store().DeleteAll(); }
-bool PlayerPrefs::Save() { return store().Save(); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    store().SetString(key, value);
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return store().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    store().DeleteAll();
+}
+bool PlayerPrefs::Save() {
+    return store().Save();
+}
 
 }  // namespace eng

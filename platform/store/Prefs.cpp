@@ -1,10 +1,9 @@
 #include "platform/prefs.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -30,7 +29,8 @@ namespace {
 // returned is on disk.
 constexpr const char* kSetup =
     "PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+    "ROWID;";
 
 // Column "type"; a float NaN is stored as NULL (SQLite has no NaN).
 enum StoredType { kInt = 0, kFloat = 1, kText = 2 };
@@ -66,10 +66,12 @@ bool IsTransient(int rc) {
 
 class Prefs::Database {
 public:
-    Database(const std::string& path, int& rc) : conn(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rc) {}
+    Database(const std::string& path, int& rc)
+        : conn(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rc) {}
 
     bool Prepare() {
-        upsert = SqliteStatement(conn.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+        upsert =
+            SqliteStatement(conn.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
         erase = SqliteStatement(conn.get(), "DELETE FROM prefs WHERE key = ?1");
         eraseAll = SqliteStatement(conn.get(), "DELETE FROM prefs");
         return upsert.valid() && erase.valid() && eraseAll.valid();
@@ -81,13 +83,16 @@ public:
 
 Prefs::Prefs() = default;
 
-Prefs::Prefs(const fs::path& dataDir) : dataDir_(dataDir), path_(dataDir / kFileName) { Open(); }
+Prefs::Prefs(const fs::path& dataDir) : dataDir_(dataDir), path_(dataDir / kFileName) {
+    Open();
+}
 
 Prefs::~Prefs() = default;
 
 fs::path Prefs::ResolveDataDir(std::string_view given) {
     if (!given.empty()) return fs::path(given);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "silicone-shop";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "silicone-shop";
     const char* home = std::getenv("HOME");
     return fs::path(home && *home ? home : ".") / ".local" / "share" / "silicone-shop";
 }
@@ -202,8 +207,8 @@ void Prefs::MoveAside(const std::string& reason) {
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
 
     if (::rename(path_.c_str(), aside.c_str()) != 0) {
-        Log::Warning(fmt::format("Preferences: {} is damaged ({}) and cannot be moved aside ({})", path_.string(),
-                                 reason, std::strerror(errno)));
+        Log::Warning(fmt::format("Preferences: {} is damaged ({}) and cannot be moved aside ({})",
+                                 path_.string(), reason, std::strerror(errno)));
         return;
     }
     // The journal files belong to the damaged database: a fresh one must not replay them.
@@ -247,11 +252,19 @@ void Prefs::Set(std::string_view key, Value value) {
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
-void Prefs::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
-bool Prefs::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -308,8 +321,8 @@ bool Prefs::Save() {
     if (!ok) {
         const std::string error = db.conn.lastError();
         if (!sqlite3_get_autocommit(db.conn.get())) db.conn.Exec("ROLLBACK");
-        Log::Warning(fmt::format("Preferences: could not write {} ({}); changes kept in memory", path_.string(),
-                                 error));
+        Log::Warning(fmt::format("Preferences: could not write {} ({}); changes kept in memory",
+                                 path_.string(), error));
         return false;
     }
     dirty_.clear();

@@ -10,8 +10,12 @@ ScreenMetrics& Current() {
 }
 }  // namespace
 
-const ScreenMetrics& Screen::metrics() { return Current(); }
-void Screen::SetMetrics(const ScreenMetrics& metrics) { Current() = metrics; }
+const ScreenMetrics& Screen::metrics() {
+    return Current();
+}
+void Screen::SetMetrics(const ScreenMetrics& metrics) {
+    Current() = metrics;
+}
 
 namespace {
 // The launch size until a renderer reports the real surface.

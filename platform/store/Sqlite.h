@@ -37,7 +37,8 @@ public:
 
     std::string ColumnText(int column) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), column))) : std::string();
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), column)))
+                 : std::string();
     }
 
 private:

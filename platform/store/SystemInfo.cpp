@@ -1,7 +1,6 @@
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -67,10 +66,13 @@ bool Store(const fs::path& file, const std::string& id, bool replace) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const std::string text = id + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
     bool placed = false;
-    if (written) placed = replace ? ::rename(temp.c_str(), file.c_str()) == 0 : ::link(temp.c_str(), file.c_str()) == 0;
+    if (written)
+        placed =
+            replace ? ::rename(temp.c_str(), file.c_str()) == 0 : ::link(temp.c_str(), file.c_str()) == 0;
     ::unlink(temp.c_str());
     return placed;
 }
@@ -90,8 +92,8 @@ std::string SystemInfo::DeviceUniqueIdentifierIn(const fs::path& dataDir) {
     const std::string id = NewUuid();
     if (Store(file, id, exists)) return id;
     if (std::string other = ReadId(file); !other.empty()) return other;  // made meanwhile by another process
-    Log::Warning(fmt::format("Device identifier: cannot write {} ({}); it lasts for this run only", file.string(),
-                             std::strerror(errno)));
+    Log::Warning(fmt::format("Device identifier: cannot write {} ({}); it lasts for this run only",
+                             file.string(), std::strerror(errno)));
     unstored.emplace(file.string(), id);
     return id;
 }

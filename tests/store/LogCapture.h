@@ -11,9 +11,10 @@ namespace eng::test {
 class LogCapture {
 public:
     LogCapture() {
-        Log::messageReceived().Add(this, [this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Warning) warnings.push_back(message);
-        });
+        Log::messageReceived().Add(this,
+                                   [this](const std::string& message, const std::string&, LogType type) {
+                                       if (type == LogType::Warning) warnings.push_back(message);
+                                   });
     }
     ~LogCapture() { Log::messageReceived().Remove(this); }
     LogCapture(const LogCapture&) = delete;

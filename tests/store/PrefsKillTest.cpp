@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -30,9 +30,10 @@ void Fill(Prefs& prefs, int g) {
     if (g % 5 == 0) prefs.DeleteAll();
     prefs.SetInt("gen", g);
     for (int i = 0; i < kTexts; ++i)
-        prefs.SetString("text" + std::to_string(i),
-                        std::to_string(g) + ":" + std::to_string(i) + ":" + std::string((g * 7 + i) % 60, 'p'));
-    for (int i = 0; i < kFloats; ++i) prefs.SetFloat("float" + std::to_string(i), static_cast<float>(g) + i / 8.0f);
+        prefs.SetString("text" + std::to_string(i), std::to_string(g) + ":" + std::to_string(i) + ":" +
+                                                        std::string((g * 7 + i) % 60, 'p'));
+    for (int i = 0; i < kFloats; ++i)
+        prefs.SetFloat("float" + std::to_string(i), static_cast<float>(g) + i / 8.0f);
     if (g % 2 == 0)
         prefs.SetInt("even", g);
     else
@@ -107,7 +108,7 @@ TEST(PrefsKill, AKilledFlushLeavesTheOldOrTheNewContentsWhole) {
 
     std::vector<Clock::duration> flushTimes;
     Clock::duration flushTime{};
-    int onDisk = 0;               // generation in the file before the writer starts
+    int onDisk = 0;  // generation in the file before the writer starts
     int midFlush = 0, midFlushOld = 0, midFlushNew = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -143,7 +144,8 @@ TEST(PrefsKill, AKilledFlushLeavesTheOldOrTheNewContentsWhole) {
             std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
             flushTime = sorted[sorted.size() / 2];
             const double fraction = std::fmod(round * 0.6180339887, 1.0) * 1.15;
-            std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(flushTime * fraction));
+            std::this_thread::sleep_until(begin +
+                                          std::chrono::duration_cast<Clock::duration>(flushTime * fraction));
         }
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;

@@ -83,7 +83,8 @@ TEST(Prefs, ValuesComeBackExactlyAfterReopening) {
     TempDir dir("prefs-values");
     const std::string longText(200000, 'x');
     const std::string withNul("a\0b", 3);
-    const float floats[] = {0.1f, -0.0f, 1e-45f, 3.4028235e38f, -7.038531e-26f, std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.1f,          -0.0f,          1e-45f,
+                            3.4028235e38f, -7.038531e-26f, std::numeric_limits<float>::infinity()};
     const char* const sqlKey = "k'); DELETE FROM prefs; --";
     {
         Prefs prefs(dir.path());
@@ -287,7 +288,8 @@ TEST(Prefs, EveryDamagedFileIsKeptEvenWithinOneSecond) {
     }
     std::vector<std::string> kept;
     for (const auto& p : AsideFiles(dir.path())) kept.push_back(ReadFile(p));
-    EXPECT_THAT(kept, ::testing::UnorderedElementsAre("first damaged file", "second damaged file", "third damaged file"));
+    EXPECT_THAT(kept, ::testing::UnorderedElementsAre("first damaged file", "second damaged file",
+                                                      "third damaged file"));
 }
 
 TEST(Prefs, WriteAheadLogOfADamagedFileGoesAsideWithIt) {

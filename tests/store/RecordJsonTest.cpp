@@ -96,11 +96,12 @@ void ExpectSame(const Level& a, const Level& b) {
 }
 
 TEST(RecordJson, WritesCompactJsonInDeclarationOrder) {
-    EXPECT_EQ(ToJson(Sample()),
-              R"({"_version":"1.2","_levelName":"Level \"7\" ✓","_playAttempt":-3,"_gotStar":true,"_stageID":2,)"
-              R"("_targetColor":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},)"
-              R"("_damageDatas":[{"_damageID":1,"_fill":0.5},{"_damageID":2,"_fill":1.0}],)"
-              R"("_last":{"_damageID":2,"_fill":0.75},"_counts":[3,0,2147483647]})");
+    EXPECT_EQ(
+        ToJson(Sample()),
+        R"({"_version":"1.2","_levelName":"Level \"7\" ✓","_playAttempt":-3,"_gotStar":true,"_stageID":2,)"
+        R"("_targetColor":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},)"
+        R"("_damageDatas":[{"_damageID":1,"_fill":0.5},{"_damageID":2,"_fill":1.0}],)"
+        R"("_last":{"_damageID":2,"_fill":0.75},"_counts":[3,0,2147483647]})");
     EXPECT_EQ(ToJson(Level{}),
               R"({"_version":"0.0","_levelName":"","_playAttempt":0,"_gotStar":false,"_stageID":0,)"
               R"("_targetColor":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"_damageDatas":[],)"
