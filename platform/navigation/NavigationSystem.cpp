@@ -170,8 +170,11 @@ void NavigationSystem::Animate(float dt, float) {
             crowd_->StopMoving(a.agent_);
         }
         Transform& t = a.transform();
-        t.SetPosition(crowd_->Position(a.agent_));
-        a.written_ = t.position();
+        const Vector3 p = crowd_->Position(a.agent_);
+        if (p != a.written_) {  // a resting agent leaves its transform untouched
+            t.SetPosition(p);
+            a.written_ = t.position();
+        }
         if (a.updateRotation && a.hasDestination_ && !a.arrived_) {
             const Vector3 v = crowd_->Velocity(a.agent_);
             if (v.x * v.x + v.z * v.z > 0.01f) {

@@ -147,7 +147,7 @@ void PhysicsWorld::MarkDirty(GameObject& object) {
 
 void PhysicsWorld::Forget(const Component& component) {
     DropOverlapsOf(PhysicsKey(component.id()));
-    if (GameObject* go = &component.gameObject()) MarkDirty(*go);
+    MarkDirty(component.gameObject());
 }
 
 void PhysicsWorld::DropOverlapsOf(uint64_t colliderKey) {
