@@ -105,7 +105,9 @@ TEST(Utils, ScaleAdaptiveRanges) {
     for (const auto& c : cases) {
         float scale = -1.0f;
         EXPECT_EQ(Utils::AdaptiveScale(c.ratio, scale), c.set) << c.ratio;
-        if (c.set) EXPECT_EQ(scale, c.scale) << c.ratio;
+        if (c.set) {
+            EXPECT_EQ(scale, c.scale) << c.ratio;
+        }
     }
 }
 

@@ -1,0 +1,7 @@
+#include "app/UIElement.h"
+
+namespace silicone {
+
+ENG_REGISTER(UIElement)
+
+}  // namespace silicone
