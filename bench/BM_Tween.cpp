@@ -1,9 +1,8 @@
 // Tween steps and starts, side by side with tweeny stepping the same float tweens.
 #include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <tweeny/tweeny.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -91,7 +90,9 @@ void BM_TweenFrameAllocations(benchmark::State& state) {
     for (size_t i = 0; i < loops.size(); ++i) {
         GameObject* go = f.objects[i];
         loops[i] = [&, go, i] {
-            Tweens::Jump(go->transform(), Vector3(float(i), 0, 0), 1.0f, 1, 0.05f).OnComplete([&loops, i] { loops[i](); });
+            Tweens::Jump(go->transform(), Vector3(float(i), 0, 0), 1.0f, 1, 0.05f).OnComplete([&loops, i] {
+                loops[i]();
+            });
             Tweens::Float(go, 0.0f, 1.0f, 0.03f, [&sink](float x) { sink = x; });
         };
         loops[i]();

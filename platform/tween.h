@@ -32,16 +32,36 @@ namespace eng {
 enum class Ease : uint8_t {
     Unset = 0,
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InElastic, OutElastic, InOutElastic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 constexpr float kDefaultBackOvershoot = 1.70158f;
@@ -111,8 +131,9 @@ class InlineFunction<R(A...), N> {
 public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}
-    template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, A...>>>
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, A...>>>
     InlineFunction(F&& f) {
         if constexpr (std::is_constructible_v<bool, const D&>) {
             if (!static_cast<bool>(f)) return;  // null pointers and empty std::functions stay empty
@@ -154,7 +175,9 @@ public:
     }
     explicit operator bool() const { return ops_ != nullptr; }
     bool onHeap() const { return ops_ && ops_->heap; }
-    R operator()(A... args) const { return ops_->call(const_cast<unsigned char*>(buf_), std::forward<A>(args)...); }
+    R operator()(A... args) const {
+        return ops_->call(const_cast<unsigned char*>(buf_), std::forward<A>(args)...);
+    }
 
 private:
     struct Ops {
@@ -165,7 +188,8 @@ private:
     };
     template <class D>
     static constexpr bool Fits() {
-        return sizeof(D) <= N && alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
+        return sizeof(D) <= N && alignof(D) <= alignof(std::max_align_t) &&
+               std::is_nothrow_move_constructible_v<D>;
     }
     template <class D>
     static constexpr Ops kInline = {
@@ -322,7 +346,9 @@ private:
     struct Busy {
         TweenManager& m;
         bool compactAfter;
-        explicit Busy(TweenManager& manager, bool compact = false) : m(manager), compactAfter(compact) { ++m.busy_; }
+        explicit Busy(TweenManager& manager, bool compact = false) : m(manager), compactAfter(compact) {
+            ++m.busy_;
+        }
         ~Busy() {
             if (--m.busy_ == 0 && compactAfter && m.dirty_) m.Compact();
         }
@@ -351,17 +377,17 @@ struct TweenManager::Params {
     TweenChannel channel = TweenChannel::Custom;
     const Object* target = nullptr;  // null: bound to nothing, lives until done or killed
     float duration = 0.0f;
-    Vector4 to{0.0f};       // end value; punch vector; jump end
-    Vector4 from{0.0f};     // start value when hasFrom
+    Vector4 to{0.0f};    // end value; punch vector; jump end
+    Vector4 from{0.0f};  // start value when hasFrom
     bool hasFrom = false;
-    int dims = 3;           // components of a custom value
-    uint8_t axes = 0xF;     // components written (one-axis moves, fades)
+    int dims = 3;        // components of a custom value
+    uint8_t axes = 0xF;  // components written (one-axis moves, fades)
     bool snapping = false;
     RotateMode rotateMode = RotateMode::Fast;
     PathType pathType = PathType::Linear;
     int resolution = 10;
-    float power = 0.0f;     // jump power; shake strength
-    int count = 0;          // jumps; punch and shake vibrato
+    float power = 0.0f;       // jump power; shake strength
+    int count = 0;            // jumps; punch and shake vibrato
     float elasticity = 1.0f;  // punch elasticity; shake randomness
     bool fadeOut = true;
     std::span<const Vector3> points;
@@ -383,7 +409,8 @@ struct Tweens {
     static Tween MoveLocalX(Transform& t, float to, float duration, bool snapping = false);
     static Tween MoveLocalY(Transform& t, float to, float duration, bool snapping = false);
     static Tween MoveLocalZ(Transform& t, float to, float duration, bool snapping = false);
-    static Tween Rotate(Transform& t, const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& t, const Vector3& eulerDegrees, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween RotateLocal(Transform& t, const Vector3& eulerDegrees, float duration,
                              RotateMode mode = RotateMode::Fast);
     static Tween Scale(Transform& t, const Vector3& to, float duration);
@@ -406,7 +433,8 @@ struct Tweens {
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     // From the current world position through every waypoint at constant speed.
     static Tween Path(Transform& t, std::span<const Vector3> waypoints, float duration,
-                      PathType type = PathType::Linear, PathMode mode = PathMode::Full3D, int resolution = 10);
+                      PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                      int resolution = 10);
     static Tween PathLocal(Transform& t, std::span<const Vector3> waypoints, float duration,
                            PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
                            int resolution = 10);
@@ -419,7 +447,9 @@ struct Tweens {
         p.duration = duration;
         p.dims = TweenValue<T>::dims;
         p.to = TweenValue<T>::Pack(end);
-        p.getter = [g = std::forward<G>(getter)]() mutable { return TweenValue<T>::Pack(static_cast<T>(g())); };
+        p.getter = [g = std::forward<G>(getter)]() mutable {
+            return TweenValue<T>::Pack(static_cast<T>(g()));
+        };
         p.setter = [s = std::forward<S>(setter)](const Vector4& v) mutable { s(TweenValue<T>::Unpack(v)); };
         return TweenManager::Current().Start(std::move(p));
     }
@@ -450,7 +480,9 @@ struct Tweens {
         p.axes = 0x8;
         p.to = Vector4(0.0f, 0.0f, 0.0f, alpha);
         p.getter = [g = std::forward<G>(getter)]() mutable { return TweenValue<Color>::Pack(g()); };
-        p.setter = [s = std::forward<S>(setter)](const Vector4& v) mutable { s(TweenValue<Color>::Unpack(v)); };
+        p.setter = [s = std::forward<S>(setter)](const Vector4& v) mutable {
+            s(TweenValue<Color>::Unpack(v));
+        };
         return TweenManager::Current().Start(std::move(p));
     }
     // Punch, jump and shake of any vector property (UI positions and sizes, for instance).
@@ -479,7 +511,8 @@ struct Tweens {
     }
     template <class G, class S>
     static Tween Shake(const Object* target, G&& getter, S&& setter, float duration, float strength = 1.0f,
-                       int vibrato = 10, float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
+                       int vibrato = 10, float randomness = 90.0f, bool snapping = false,
+                       bool fadeOut = true) {
         TweenManager::Params p = VectorParams(target, std::forward<G>(getter), std::forward<S>(setter));
         p.kind = TweenKind::Shake;
         p.duration = duration;
@@ -507,7 +540,9 @@ private:
         p.target = target;
         p.dims = 3;
         p.getter = [g = std::forward<G>(getter)]() mutable { return TweenValue<Vector3>::Pack(g()); };
-        p.setter = [s = std::forward<S>(setter)](const Vector4& v) mutable { s(TweenValue<Vector3>::Unpack(v)); };
+        p.setter = [s = std::forward<S>(setter)](const Vector4& v) mutable {
+            s(TweenValue<Vector3>::Unpack(v));
+        };
         return p;
     }
 };

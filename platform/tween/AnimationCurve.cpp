@@ -14,7 +14,9 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
-float AnimationCurve::Evaluate(float t) const { return Evaluate(keys, t); }
+float AnimationCurve::Evaluate(float t) const {
+    return Evaluate(keys, t);
+}
 
 float AnimationCurve::Evaluate(std::span<const Keyframe> keys, float t) {
     if (keys.empty()) return 0.0f;

@@ -6,6 +6,9 @@
 
 namespace eng {
 
+// Designer data stores these numbers.
+static_assert(static_cast<int>(Ease::OutQuad) == 6 && static_cast<int>(Ease::InOutBounce) == 31);
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -26,7 +29,9 @@ float OutBounce(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // Amplitude a (at least 1) and phase shift s of an elastic ease with period p.
 void ElasticShape(float amplitude, float p, float& a, float& s) {
@@ -148,7 +153,8 @@ float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period)
             return t * t * ((s + 1.0f) * t + s) + 1.0f;
         }
         case Ease::InOutBack: {
-            const float s = (overshootOrAmplitude > 0.0f ? overshootOrAmplitude : kDefaultBackOvershoot) * 1.525f;
+            const float s =
+                (overshootOrAmplitude > 0.0f ? overshootOrAmplitude : kDefaultBackOvershoot) * 1.525f;
             t *= 2.0f;
             if (t < 1.0f) return 0.5f * (t * t * ((s + 1.0f) * t - s));
             t -= 2.0f;

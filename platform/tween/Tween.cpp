@@ -6,7 +6,9 @@
 namespace eng {
 
 struct TweenAccess {
-    static TweenManager* Manager(const Tween& h) { return h.generation_ ? TweenManager::FromId(h.manager_) : nullptr; }
+    static TweenManager* Manager(const Tween& h) {
+        return h.generation_ ? TweenManager::FromId(h.manager_) : nullptr;
+    }
     static TweenSlot* Slot(const Tween& h, TweenManager** manager = nullptr) {
         TweenManager* m = Manager(h);
         if (manager) *manager = m;
@@ -28,13 +30,19 @@ void Tween::Kill(bool complete) {
     TweenManager* m;
     TweenSlot* s = TweenAccess::Slot(*this, &m);
     if (!s) return;
-    if (complete) TweenAccess::Complete(*m, *s);
-    else TweenAccess::Die(*m, *s);
+    if (complete)
+        TweenAccess::Complete(*m, *s);
+    else
+        TweenAccess::Die(*m, *s);
 }
 
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+    Kill(true);
+}
 
-Tween& Tween::SetEase(Ease ease) { return SetEase(ease, -1.0f, 0.0f); }
+Tween& Tween::SetEase(Ease ease) {
+    return SetEase(ease, -1.0f, 0.0f);
+}
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     TweenManager* m;

@@ -9,7 +9,8 @@ namespace eng {
 // Fades the source's volume (0..1); bound to the source.
 inline Tween TweenFade(AudioSource& source, float volume, float duration) {
     AudioSource* s = &source;
-    return Tweens::To<float>(s, [s] { return s->volume(); }, [s](float v) { s->SetVolume(v); }, volume, duration);
+    return Tweens::To<float>(
+        s, [s] { return s->volume(); }, [s](float v) { s->SetVolume(v); }, volume, duration);
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 namespace eng {
 namespace {
 // Early, so that tweens step before animators and agents in the frame's animation step.
-const SystemInstallerRegistrar kTweenInstaller{100, "tween",
-                                               [](Engine& engine, const LaunchOptions&) { TweenManager::Of(engine); }};
+const SystemInstallerRegistrar kTweenInstaller{
+    100, "tween", [](Engine& engine, const LaunchOptions&) { TweenManager::Of(engine); }};
 }  // namespace
 }  // namespace eng

@@ -32,7 +32,9 @@ Vector4 Merge(const Vector4& current, const Vector4& value, uint8_t axes) {
     return out;
 }
 
-Vector4 Snap(const Vector4& v) { return {std::round(v.x), std::round(v.y), std::round(v.z), std::round(v.w)}; }
+Vector4 Snap(const Vector4& v) {
+    return {std::round(v.x), std::round(v.y), std::round(v.z), std::round(v.w)};
+}
 
 // Euler change the short way round on each axis, as the engine world's Fast mode does.
 Vector3 ShortestChange(const Vector3& start, Vector3 end) {
@@ -56,8 +58,9 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine), id_(g_nextManagerI
 
 TweenManager::~TweenManager() {
     auto& list = Managers();
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const ManagerEntry& e) { return e.manager == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [this](const ManagerEntry& e) { return e.manager == this; }),
+        list.end());
     if (g_cachedManager == this) {
         g_cachedManager = nullptr;
         g_cachedEngine = nullptr;
@@ -73,7 +76,9 @@ TweenManager& TweenManager::Of(Engine& engine) {
     return *m;
 }
 
-TweenManager& TweenManager::Current() { return Of(Engine::Current()); }
+TweenManager& TweenManager::Current() {
+    return Of(Engine::Current());
+}
 
 TweenManager* TweenManager::FromId(uint32_t id) {
     if (g_cachedManager && g_cachedManager->id_ == id) return g_cachedManager;
@@ -98,7 +103,8 @@ uint32_t TweenManager::Allocate() {
         free_.pop_back();
         return i;
     }
-    if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<TweenSlot[]>(kChunkSize));
+    if ((slotCount_ >> kChunkBits) >= chunks_.size())
+        chunks_.push_back(std::make_unique<TweenSlot[]>(kChunkSize));
     return slotCount_++;
 }
 
@@ -257,8 +263,10 @@ void TweenManager::Startup(TweenSlot& s, Object* target) {
                 s.from = read();
                 const Vector3 start(s.from);
                 Vector3 change;
-                if (s.relative || s.rotateMode == RotateMode::FastBeyond360) change = s.relative ? given : given - start;
-                else change = ShortestChange(start, given);
+                if (s.relative || s.rotateMode == RotateMode::FastBeyond360)
+                    change = s.relative ? given : given - start;
+                else
+                    change = ShortestChange(start, given);
                 s.to = Vector4(change, 0.0f);
             }
             break;
@@ -298,11 +306,16 @@ void TweenManager::ApplyAt(TweenSlot& s, Object* target, float time, bool final)
         const float e = (final && !s.useCurve) ? 1.0f : s.Eased(t01);
         const Vector3 change = Vector3(s.to) * e;
         Quaternion q;
-        if (s.rotateMode == RotateMode::LocalAxisAdd) q = s.rotStart * QuaternionFromEuler(change);
-        else if (s.rotateMode == RotateMode::WorldAxisAdd) q = QuaternionFromEuler(change) * s.rotStart;
-        else q = QuaternionFromEuler(Vector3(s.from) + change);
-        if (s.channel == TweenChannel::Rotation) tr->SetRotation(q);
-        else tr->SetLocalRotation(q);
+        if (s.rotateMode == RotateMode::LocalAxisAdd)
+            q = s.rotStart * QuaternionFromEuler(change);
+        else if (s.rotateMode == RotateMode::WorldAxisAdd)
+            q = QuaternionFromEuler(change) * s.rotStart;
+        else
+            q = QuaternionFromEuler(Vector3(s.from) + change);
+        if (s.channel == TweenChannel::Rotation)
+            tr->SetRotation(q);
+        else
+            tr->SetLocalRotation(q);
         return;
     }
 
@@ -345,8 +358,10 @@ void TweenManager::ApplyAt(TweenSlot& s, Object* target, float time, bool final)
             break;
         case TweenChannel::Custom:
             if (!s.setter) break;
-            if (partial && s.getter) s.setter(Merge(s.getter(), v, s.axes));
-            else s.setter(v);
+            if (partial && s.getter)
+                s.setter(Merge(s.getter(), v, s.axes));
+            else
+                s.setter(v);
             break;
         default:
             break;
@@ -501,8 +516,10 @@ int TweenManager::ControlMatching(ObjectId match, bool all, bool complete) {
         TweenSlot& s = SlotAt(active_[i]);
         if (s.state != TweenState::Live || (!all && !(s.match == match))) continue;
         ++stopped;
-        if (complete) CompleteSlot(s);
-        else Die(s);
+        if (complete)
+            CompleteSlot(s);
+        else
+            Die(s);
     }
     return stopped;
 }
@@ -513,9 +530,15 @@ int TweenManager::KillTarget(const Object& target, bool complete) {
     return ControlMatching(match, false, complete);
 }
 
-int TweenManager::CompleteTarget(const Object& target) { return KillTarget(target, true); }
-int TweenManager::KillAll(bool complete) { return ControlMatching({}, true, complete); }
-int TweenManager::CompleteAll() { return ControlMatching({}, true, true); }
+int TweenManager::CompleteTarget(const Object& target) {
+    return KillTarget(target, true);
+}
+int TweenManager::KillAll(bool complete) {
+    return ControlMatching({}, true, complete);
+}
+int TweenManager::CompleteAll() {
+    return ControlMatching({}, true, true);
+}
 
 bool TweenManager::IsTweening(const Object& target) const {
     ObjectId match = target.id();

@@ -20,7 +20,8 @@ inline Tween TweenColor(Material& material, std::string_view property, const Col
 // The shader's main colour.
 inline Tween TweenColor(Material& material, const Color& to, float duration) {
     Material* m = &material;
-    return Tweens::To<Color>(m, [m] { return m->color(); }, [m](const Color& c) { m->SetColor(c); }, to, duration);
+    return Tweens::To<Color>(
+        m, [m] { return m->color(); }, [m](const Color& c) { m->SetColor(c); }, to, duration);
 }
 // The alpha of a colour property; its other channels are left as they are.
 inline Tween TweenFade(Material& material, std::string_view property, float alpha, float duration) {
@@ -39,17 +40,20 @@ inline Tween TweenFloat(Material& material, std::string_view property, float to,
 
 inline Tween TweenColor(SpriteRenderer& sprite, const Color& to, float duration) {
     SpriteRenderer* s = &sprite;
-    return Tweens::To<Color>(s, [s] { return s->color; }, [s](const Color& c) { s->color = c; }, to, duration);
+    return Tweens::To<Color>(
+        s, [s] { return s->color; }, [s](const Color& c) { s->color = c; }, to, duration);
 }
 inline Tween TweenFade(SpriteRenderer& sprite, float alpha, float duration) {
     SpriteRenderer* s = &sprite;
-    return Tweens::FadeColor(s, [s] { return s->color; }, [s](const Color& c) { s->color = c; }, alpha, duration);
+    return Tweens::FadeColor(
+        s, [s] { return s->color; }, [s](const Color& c) { s->color = c; }, alpha, duration);
 }
 
 // The vertical field of view, in degrees.
 inline Tween TweenFieldOfView(Camera& camera, float to, float duration) {
     Camera* c = &camera;
-    return Tweens::To<float>(c, [c] { return c->fieldOfView; }, [c](float v) { c->fieldOfView = v; }, to, duration);
+    return Tweens::To<float>(
+        c, [c] { return c->fieldOfView; }, [c](float v) { c->fieldOfView = v; }, to, duration);
 }
 
 }  // namespace eng

@@ -8,10 +8,13 @@ namespace eng::tweenshape {
 
 namespace {
 
-float OutQuad(float t) { return -t * (t - 2.0f); }
+float OutQuad(float t) {
+    return -t * (t - 2.0f);
+}
 
 // Segment i of n; fade-out segments grow in proportion to i + 1, others are equal.
-void FindSegment(int n, bool growing, float duration, float t, int& index, float& segStart, float& segLength) {
+void FindSegment(int n, bool growing, float duration, float t, int& index, float& segStart,
+                 float& segLength) {
     if (!growing) {
         segLength = duration / static_cast<float>(n);
         index = std::clamp(static_cast<int>(t / segLength), 0, n - 1);
@@ -141,7 +144,8 @@ void BuildPath(TweenSlot& s) {
     float total = 0.0f;
     for (int k = 0; k < segs; ++k) {
         for (int j = 1; j <= per; ++j) {
-            const Vector3 p = PathAt(s, static_cast<float>(k) + static_cast<float>(j) / static_cast<float>(per));
+            const Vector3 p =
+                PathAt(s, static_cast<float>(k) + static_cast<float>(j) / static_cast<float>(per));
             total += glm::length(p - prev);
             s.lengths.push_back(total);
             prev = p;

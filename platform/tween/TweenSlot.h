@@ -19,8 +19,8 @@ struct TweenSlot {
     TargetKind targetKind = TargetKind::None;
     Ease ease = Ease::Unset;
     bool unscaled = false;
-    bool started = false;   // start values read
-    bool atOnce = false;    // applied in its start call; completes at the next step
+    bool started = false;  // start values read
+    bool atOnce = false;   // applied in its start call; completes at the next step
     bool relative = false;
     bool snapping = false;
     bool fadeOut = true;

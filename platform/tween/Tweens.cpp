@@ -14,7 +14,8 @@ TweenManager::Params TransformParams(Transform& t, TweenKind kind, TweenChannel 
     return p;
 }
 
-Tween Value(Transform& t, TweenChannel channel, const Vector3& to, uint8_t axes, float duration, bool snapping) {
+Tween Value(Transform& t, TweenChannel channel, const Vector3& to, uint8_t axes, float duration,
+            bool snapping) {
     TweenManager::Params p = TransformParams(t, TweenKind::Value, channel, duration);
     p.to = Vector4(to, 0.0f);
     p.axes = axes;
@@ -45,8 +46,8 @@ Tween JumpOn(Transform& t, TweenChannel channel, const Vector3& end, float power
     return TweenManager::Current().Start(std::move(p));
 }
 
-Tween PathOn(Transform& t, TweenChannel channel, std::span<const Vector3> waypoints, float duration, PathType type,
-             int resolution) {
+Tween PathOn(Transform& t, TweenChannel channel, std::span<const Vector3> waypoints, float duration,
+             PathType type, int resolution) {
     TweenManager::Params p = TransformParams(t, TweenKind::Path, channel, duration);
     p.points = waypoints;
     p.pathType = type;
@@ -54,8 +55,8 @@ Tween PathOn(Transform& t, TweenChannel channel, std::span<const Vector3> waypoi
     return TweenManager::Current().Start(std::move(p));
 }
 
-Tween PunchOn(Transform& t, TweenChannel channel, const Vector3& punch, float duration, int vibrato, float elasticity,
-              bool snapping) {
+Tween PunchOn(Transform& t, TweenChannel channel, const Vector3& punch, float duration, int vibrato,
+              float elasticity, bool snapping) {
     TweenManager::Params p = TransformParams(t, TweenKind::Punch, channel, duration);
     p.to = Vector4(punch, 0.0f);
     p.count = vibrato;
@@ -69,9 +70,15 @@ Tween PunchOn(Transform& t, TweenChannel channel, const Vector3& punch, float du
 Tween Tweens::Move(Transform& t, const Vector3& to, float d, bool snap) {
     return Value(t, TweenChannel::Position, to, 0xF, d, snap);
 }
-Tween Tweens::MoveX(Transform& t, float to, float d, bool snap) { return Axis(t, TweenChannel::Position, 0, to, d, snap); }
-Tween Tweens::MoveY(Transform& t, float to, float d, bool snap) { return Axis(t, TweenChannel::Position, 1, to, d, snap); }
-Tween Tweens::MoveZ(Transform& t, float to, float d, bool snap) { return Axis(t, TweenChannel::Position, 2, to, d, snap); }
+Tween Tweens::MoveX(Transform& t, float to, float d, bool snap) {
+    return Axis(t, TweenChannel::Position, 0, to, d, snap);
+}
+Tween Tweens::MoveY(Transform& t, float to, float d, bool snap) {
+    return Axis(t, TweenChannel::Position, 1, to, d, snap);
+}
+Tween Tweens::MoveZ(Transform& t, float to, float d, bool snap) {
+    return Axis(t, TweenChannel::Position, 2, to, d, snap);
+}
 Tween Tweens::MoveLocal(Transform& t, const Vector3& to, float d, bool snap) {
     return Value(t, TweenChannel::LocalPosition, to, 0xF, d, snap);
 }
@@ -92,16 +99,27 @@ Tween Tweens::RotateLocal(Transform& t, const Vector3& euler, float d, RotateMod
     return RotateOn(t, TweenChannel::LocalRotation, euler, d, mode);
 }
 
-Tween Tweens::Scale(Transform& t, const Vector3& to, float d) { return Value(t, TweenChannel::LocalScale, to, 0xF, d, false); }
-Tween Tweens::Scale(Transform& t, float uniform, float d) { return Scale(t, Vector3(uniform), d); }
-Tween Tweens::ScaleX(Transform& t, float to, float d) { return Axis(t, TweenChannel::LocalScale, 0, to, d, false); }
-Tween Tweens::ScaleY(Transform& t, float to, float d) { return Axis(t, TweenChannel::LocalScale, 1, to, d, false); }
-Tween Tweens::ScaleZ(Transform& t, float to, float d) { return Axis(t, TweenChannel::LocalScale, 2, to, d, false); }
+Tween Tweens::Scale(Transform& t, const Vector3& to, float d) {
+    return Value(t, TweenChannel::LocalScale, to, 0xF, d, false);
+}
+Tween Tweens::Scale(Transform& t, float uniform, float d) {
+    return Scale(t, Vector3(uniform), d);
+}
+Tween Tweens::ScaleX(Transform& t, float to, float d) {
+    return Axis(t, TweenChannel::LocalScale, 0, to, d, false);
+}
+Tween Tweens::ScaleY(Transform& t, float to, float d) {
+    return Axis(t, TweenChannel::LocalScale, 1, to, d, false);
+}
+Tween Tweens::ScaleZ(Transform& t, float to, float d) {
+    return Axis(t, TweenChannel::LocalScale, 2, to, d, false);
+}
 
 Tween Tweens::PunchScale(Transform& t, const Vector3& punch, float d, int vibrato, float elasticity) {
     return PunchOn(t, TweenChannel::LocalScale, punch, d, vibrato, elasticity, false);
 }
-Tween Tweens::PunchPosition(Transform& t, const Vector3& punch, float d, int vibrato, float elasticity, bool snap) {
+Tween Tweens::PunchPosition(Transform& t, const Vector3& punch, float d, int vibrato, float elasticity,
+                            bool snap) {
     return PunchOn(t, TweenChannel::LocalPosition, punch, d, vibrato, elasticity, snap);
 }
 
@@ -123,7 +141,8 @@ Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, 
     return TweenManager::Current().Start(std::move(p));
 }
 
-Tween Tweens::Path(Transform& t, std::span<const Vector3> waypoints, float d, PathType type, PathMode, int resolution) {
+Tween Tweens::Path(Transform& t, std::span<const Vector3> waypoints, float d, PathType type, PathMode,
+                   int resolution) {
     return PathOn(t, TweenChannel::Position, waypoints, d, type, resolution);
 }
 Tween Tweens::PathLocal(Transform& t, std::span<const Vector3> waypoints, float d, PathType type, PathMode,
@@ -140,10 +159,20 @@ Tween Tweens::Delay(const Object* target, float seconds, TweenCallback callback)
     return TweenManager::Current().Start(std::move(p));
 }
 
-int Tweens::KillTarget(const Object& target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
-int Tweens::CompleteTarget(const Object& target) { return TweenManager::Current().CompleteTarget(target); }
-int Tweens::KillAll(bool complete) { return TweenManager::Current().KillAll(complete); }
-int Tweens::CompleteAll() { return TweenManager::Current().CompleteAll(); }
-bool Tweens::IsTweening(const Object& target) { return TweenManager::Current().IsTweening(target); }
+int Tweens::KillTarget(const Object& target, bool complete) {
+    return TweenManager::Current().KillTarget(target, complete);
+}
+int Tweens::CompleteTarget(const Object& target) {
+    return TweenManager::Current().CompleteTarget(target);
+}
+int Tweens::KillAll(bool complete) {
+    return TweenManager::Current().KillAll(complete);
+}
+int Tweens::CompleteAll() {
+    return TweenManager::Current().CompleteAll();
+}
+bool Tweens::IsTweening(const Object& target) {
+    return TweenManager::Current().IsTweening(target);
+}
 
 }  // namespace eng

@@ -58,16 +58,19 @@ TEST(Ease, EachEaseMatchesItsFormulaAtKeyPoints) {
         SCOPED_TRACE(row.name);
         EXPECT_NEAR(EvaluateEase(row.ease, 0.0f), 0.0f, 1e-6f);
         EXPECT_NEAR(EvaluateEase(row.ease, 1.0f), 1.0f, 1e-6f);
-        for (int i = 0; i < 5; ++i) EXPECT_NEAR(EvaluateEase(row.ease, ts[i]), row.values[i], 2e-6f) << "t=" << ts[i];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(EvaluateEase(row.ease, ts[i]), row.values[i], 2e-6f) << "t=" << ts[i];
     }
 }
 
 TEST(Ease, UnsetIsTheDefaultOutQuadAndParametersReshapeBackAndElastic) {
     EXPECT_EQ(kDefaultEase, Ease::OutQuad);
-    for (float t : {0.1f, 0.3f, 0.6f, 0.95f}) EXPECT_FLOAT_EQ(EvaluateEase(Ease::Unset, t), EvaluateEase(Ease::OutQuad, t));
+    for (float t : {0.1f, 0.3f, 0.6f, 0.95f})
+        EXPECT_FLOAT_EQ(EvaluateEase(Ease::Unset, t), EvaluateEase(Ease::OutQuad, t));
     // Overshoot 0.5: 0.25 * (1.5 * 0.5 - 0.5) at t = 0.5.
     EXPECT_NEAR(EvaluateEase(Ease::InBack, 0.5f, 0.5f), 0.0625f, 1e-6f);
-    // Amplitude 2, period 0.4 at t = 0.1: 2 * 2^-1 * sin((0.1 - s) * 2pi / 0.4) + 1, s = 0.4/(2pi) * asin(0.5).
+    // Amplitude 2, period 0.4 at t = 0.1: 2 * 2^-1 * sin((0.1 - s) * 2pi / 0.4) + 1, s = 0.4/(2pi) *
+    // asin(0.5).
     const float s = 0.4f / (2.0f * 3.14159265f) * std::asin(0.5f);
     EXPECT_NEAR(EvaluateEase(Ease::OutElastic, 0.1f, 2.0f, 0.4f),
                 1.0f + std::sin((0.1f - s) * 2.0f * 3.14159265f / 0.4f), 1e-5f);

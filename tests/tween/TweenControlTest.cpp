@@ -1,8 +1,7 @@
 // Time, callbacks, handles and control by target, on plain values bound to objects.
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <stdexcept>
 
 #include "TweenFixture.h"
 
@@ -16,7 +15,8 @@ TEST_F(Control, FloatTweenFollowsItsEaseAndCompletesOnce) {
     GameObject* go = Make("a");
     float v = 0.0f;
     int done = 0;
-    Tween t = Tweens::To<float>(go, [&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f)
+    Tween t = Tweens::To<float>(
+                  go, [&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f)
                   .SetEase(Ease::Linear)
                   .OnComplete([&] { ++done; });
     Step(0.25f);
@@ -80,7 +80,10 @@ TEST_F(Control, ZeroDurationAppliesAtOnceAndCompletesAtTheNextStep) {
 TEST_F(Control, StartValueIsReadWhenTheDelayEnds) {
     GameObject* go = Make("a");
     float v = 0.0f;
-    Tweens::To<float>(go, [&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(1.0f);
+    Tweens::To<float>(
+        go, [&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetDelay(1.0f);
     Step(0.5f);
     EXPECT_EQ(v, 0.0f);
     v = 6.0f;  // changed by something else during the delay
@@ -113,7 +116,9 @@ TEST_F(Control, LeftoverTimeCarriesIntoTweensStartedByTheCallback) {
     float v = 0.0f;
     std::function<void()> next = [&] {
         ++rounds;
-        Tweens::Float(nullptr, 0.0f, 1.0f, 0.25f, [&](float x) { v = x; }).SetEase(Ease::Linear).OnComplete(next);
+        Tweens::Float(nullptr, 0.0f, 1.0f, 0.25f, [&](float x) { v = x; })
+            .SetEase(Ease::Linear)
+            .OnComplete(next);
     };
     Tweens::Float(nullptr, 0.0f, 1.0f, 0.25f, [&](float x) { v = x; }).SetEase(Ease::Linear).OnComplete(next);
     Step(0.1875f, 16);
@@ -161,9 +166,11 @@ TEST_F(Control, CompleteAllRunsEachCallbackOnceThenKillAllStopsTheLoopsTheyStart
     int turns = 0, others = 0;
     std::function<void()> again = [&] {
         ++turns;
-        Tweens::RotateLocal(rays->transform(), Vector3(0, 0, 90), 1.0f, RotateMode::LocalAxisAdd).OnComplete(again);
+        Tweens::RotateLocal(rays->transform(), Vector3(0, 0, 90), 1.0f, RotateMode::LocalAxisAdd)
+            .OnComplete(again);
     };
-    Tweens::RotateLocal(rays->transform(), Vector3(0, 0, 90), 1.0f, RotateMode::LocalAxisAdd).OnComplete(again);
+    Tweens::RotateLocal(rays->transform(), Vector3(0, 0, 90), 1.0f, RotateMode::LocalAxisAdd)
+        .OnComplete(again);
     float v = 0.0f;
     Tweens::Float(nullptr, 0.0f, 1.0f, 5.0f, [&](float x) { v = x; }).OnComplete([&] { ++others; });
     EXPECT_EQ(tweens.CompleteAll(), 2);
@@ -227,12 +234,12 @@ TEST_F(Control, CallbacksMayStartKillAndCompleteTweens) {
     Tween laterTween, otherTween, self;
     self = Tweens::Delay(nullptr, 0.1f, [&] {
         log.push_back("first");
-        self.Kill();               // itself: already finished, nothing happens
-        laterTween.Kill();         // due in this very step: must not run
-        otherTween.Complete();     // runs its callback now, once
-        Tweens::Float(nullptr, 0.0f, 1.0f, 0.1f, [&](float x) { fresh = x; }).SetEase(Ease::Linear).OnComplete([&] {
-            log.push_back("fresh");
-        });
+        self.Kill();            // itself: already finished, nothing happens
+        laterTween.Kill();      // due in this very step: must not run
+        otherTween.Complete();  // runs its callback now, once
+        Tweens::Float(nullptr, 0.0f, 1.0f, 0.1f, [&](float x) { fresh = x; })
+            .SetEase(Ease::Linear)
+            .OnComplete([&] { log.push_back("fresh"); });
     });
     laterTween = Tweens::Float(nullptr, 0.0f, 1.0f, 0.1f, [&](float x) { later = x; }).OnComplete([&] {
         log.push_back("later");
@@ -297,7 +304,8 @@ TEST_F(Control, ASetterThatThrowsIsLoggedAndEndsOnlyItsTween) {
         if (type == LogType::Exception) logged.push_back(m);
     });
     float v = 0.0f;
-    Tween bad = Tweens::Float(nullptr, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("bad setter"); });
+    Tween bad =
+        Tweens::Float(nullptr, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("bad setter"); });
     Tweens::Float(nullptr, 0.0f, 1.0f, 0.5f, [&](float x) { v = x; });
     Step(0.25f);
     EXPECT_FALSE(bad.IsActive());

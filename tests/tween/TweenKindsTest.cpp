@@ -45,7 +45,8 @@ TEST_F(Kinds, RotateModesTakeTheShortWayGoPast360OrAddInLocalAxes) {
     EXPECT_LT(AngleBetween(a->transform().localRotation(), QuaternionFromEuler(Vector3(0, 0, 10))), 0.1f);
 
     GameObject* b = Make("b");
-    Tweens::RotateLocal(b->transform(), Vector3(0, 0, 720), 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    Tweens::RotateLocal(b->transform(), Vector3(0, 0, 720), 1.0f, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear);
     GameObject* c = Make("c");
     Tweens::RotateLocal(c->transform(), Vector3(0, 0, 720), 1.0f, RotateMode::Fast).SetEase(Ease::Linear);
     Step(0.125f);
@@ -89,7 +90,7 @@ TEST_F(Kinds, PunchOscillatesAroundTheStartAndEndsExactlyOnIt) {
         maxX = std::max(maxX, go->transform().localScale().x);
         minX = std::min(minX, go->transform().localScale().x);
     }
-    EXPECT_NEAR(maxX, 1.5f, 0.01f);            // first swing: the full punch
+    EXPECT_NEAR(maxX, 1.5f, 0.01f);                       // first swing: the full punch
     EXPECT_NEAR(minX, 1.0f - 0.5f * 2.0f / 3.0f, 0.01f);  // back past the start, a third weaker
     EXPECT_EQ(go->transform().localScale(), Vector3(1.0f));
     EXPECT_FALSE(tweens.IsTweening(*go));
@@ -105,7 +106,8 @@ TEST_F(Kinds, PunchOscillatesAroundTheStartAndEndsExactlyOnIt) {
     EXPECT_EQ(go->transform().localPosition(), Vector3(2, 3, 4));
 }
 
-std::vector<Vector3> ShakeSamples(TweenFixture& f, Transform& t, uint32_t seed, bool snapping, float strength) {
+std::vector<Vector3> ShakeSamples(TweenFixture& f, Transform& t, uint32_t seed, bool snapping,
+                                  float strength) {
     f.engine.random.Seed(seed);
     t.SetLocalPosition(Vector3(1, 2, 3));
     Tweens::ShakePosition(t, 1.0f, strength, 10, 90.0f, snapping, true);
@@ -185,7 +187,8 @@ TEST_F(Kinds, LinearPathPassesThroughItsWaypointsAtConstantSpeed) {
 TEST_F(Kinds, CatmullRomPathCurvesThroughEveryWaypoint) {
     GameObject* hand = Make("hand");
     const Vector3 points[] = {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
-    Tweens::Path(hand->transform(), points, 2.0f, PathType::CatmullRom, PathMode::Full3D, 20).SetEase(Ease::Linear);
+    Tweens::Path(hand->transform(), points, 2.0f, PathType::CatmullRom, PathMode::Full3D, 20)
+        .SetEase(Ease::Linear);
     float nearest[3] = {1e9f, 1e9f, 1e9f};
     float offLine = 0.0f;
     Vector3 prev(0.0f);
@@ -202,8 +205,8 @@ TEST_F(Kinds, CatmullRomPathCurvesThroughEveryWaypoint) {
         prev = p;
     }
     for (int k = 0; k < 3; ++k) EXPECT_LT(nearest[k], 0.02f) << "waypoint " << k;
-    EXPECT_GT(offLine, 0.01f);               // a curve, not the straight legs
-    EXPECT_LT(maxStep, minStep * 1.25f);     // near constant speed from the length table
+    EXPECT_GT(offLine, 0.01f);            // a curve, not the straight legs
+    EXPECT_LT(maxStep, minStep * 1.25f);  // near constant speed from the length table
     EXPECT_EQ(hand->transform().position(), points[2]);
 }
 
