@@ -1,0 +1,30 @@
+#include "mixing/CubeDetetor.h"
+
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "mixing/SiliconeCube.h"
+
+namespace silicone {
+
+ENG_REGISTER(CubeDetetor)
+
+void CubeDetetor::OnTriggerEnter(eng::Collider* other) {
+    if (!other) return;
+    SiliconeCube* cube = other->gameObject().GetComponentInParent<SiliconeCube>(true);
+    if (!cube) return;
+    GameManager* gm = GameManager::Instance();
+    RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    if (machine && machine->HasWhiteSilicone()) {
+        switch (_zoneType) {
+            case ZoneType::SiliconeZone: cube->OnEnterSilizoneZone(); break;
+            case ZoneType::Color: cube->OnEnterColorZone(machineID); break;
+            case ZoneType::Automove: cube->OnEnterMoveZone(_changeX, machineID, false); break;
+            case ZoneType::Respawn:
+            case ZoneType::OutScreenZone: break;
+        }
+    } else {
+        cube->OnEnterRespawnZone();
+    }
+}
+
+}  // namespace silicone

@@ -1,0 +1,11 @@
+#include "mixing/KnifeDetector.h"
+
+#include "mixing/GameManager.h"
+
+namespace silicone {
+
+ENG_REGISTER(KnifeDetector)
+
+void KnifeDetector::OnMouseDown() { GameManager::OnMouseDownMachine.Invoke(machineID); }
+
+}  // namespace silicone

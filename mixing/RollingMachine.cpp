@@ -1,0 +1,152 @@
+#include "mixing/RollingMachine.h"
+
+#include "mixing/ColorMixer.h"
+#include "mixing/GameManager.h"
+#include "mixing/RollingSilicone.h"
+#include "mixing/TwistOutPut.h"
+#include "platform/engine.h"
+
+namespace silicone {
+
+ENG_REGISTER(RollingMachine)
+
+namespace {
+const RollingSettings kDefaultSettings{};
+}
+
+const RollingSettings& RollingMachine::Settings() const { return _settings ? *_settings : kDefaultSettings; }
+
+RollingSilicone* RollingMachine::Silicone() const { return _rollingSilicone.get(); }
+
+void RollingMachine::Show(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (auto* g = go.get()) g->SetActive(on);
+}
+
+void RollingMachine::AddWhiteSilicone() {
+    currentColor = eng::Color::white();
+    if (RollingSilicone* lump = _rollingSilicone.get()) {
+        lump->gameObject().SetActive(true);
+        lump->Setup();
+        lump->ShowUnwind();
+    }
+    StartCoroutine(WaitForSilicone());
+}
+
+eng::Routine RollingMachine::WaitForSilicone() {
+    co_await eng::WaitForSeconds{siliconRollWaitTime};
+    _hasWhiteSilicone = true;
+}
+
+void RollingMachine::CleanWhiteSilicone() {
+    StopCoroutine(_stopCO);
+    currentColor = eng::Color::white();
+    if (RollingSilicone* lump = _rollingSilicone.get()) {
+        lump->ResetColor();
+        lump->RollingAnimation();
+    }
+}
+
+void RollingMachine::ResetSilicone() {
+    CleanWhiteSilicone();
+    AddWhiteSilicone();
+    Show(readyHolder, false);
+    Show(mixHolder, false);
+}
+
+void RollingMachine::RemoveWhiteSilicone() {
+    _hasWhiteSilicone = false;
+    if (RollingSilicone* lump = _rollingSilicone.get()) {
+        lump->ResetColor();
+        lump->gameObject().SetActive(false);
+    }
+}
+
+void RollingMachine::StartRolling() {
+    _isRolling = true;
+    // A loop already running on a roller goes on; a second call adds none.
+    if (!_rollFrontTW.IsActive()) RollFront(Settings().Rotation());
+    if (!_rollBackTW.IsActive()) RollBack(-Settings().Rotation());
+}
+
+void RollingMachine::RollFront(eng::Vector3 rotation) {
+    if (!_isRolling || !_rollerFront) return;
+    _rollFrontTW = eng::Tweens::RotateLocal(_rollerFront->transform(), rotation, Settings().RotateTime(),
+                                            eng::RotateMode::LocalAxisAdd)
+                       .SetEase(eng::Ease::Linear)
+                       .OnComplete([this, rotation] { RollFront(rotation); });
+}
+
+void RollingMachine::RollBack(eng::Vector3 rotation) {
+    if (!_isRolling || !_rollerBack) return;
+    _rollBackTW = eng::Tweens::RotateLocal(_rollerBack->transform(), rotation, Settings().RotateTime(),
+                                           eng::RotateMode::LocalAxisAdd)
+                      .SetEase(eng::Ease::Linear)
+                      .OnComplete([this, rotation] { RollBack(rotation); });
+}
+
+void RollingMachine::Stop() {
+    if (RollingSilicone* lump = _rollingSilicone.get()) lump->SetStopTrigger(true);
+    StopCoroutine(_stopCO);
+    _stopCO = StartCoroutine(WhaitFullStop());
+}
+
+eng::Routine RollingMachine::WhaitFullStop() {
+    while (_rollingSilicone && _rollingSilicone->IsRolling()) co_await eng::WaitForSeconds{0.01f};
+    _isRolling = false;
+    _rollFrontTW.Kill();
+    _rollBackTW.Kill();
+    if (RollingSilicone* lump = _rollingSilicone.get()) lump->StopRotation();
+    const RollingSettings& s = Settings();
+    if (_rollerFront) StoppingRoll(_rollerFront->transform(), s.StopRotation());
+    if (_rollerBack) StoppingRoll(_rollerBack->transform(), -s.StopRotation());
+    co_await eng::WaitForSeconds{s.StopRotateTime() + 0.1f};
+    OnStop();
+}
+
+void RollingMachine::StoppingRoll(eng::Transform& roller, eng::Vector3 rotation) {
+    eng::Tweens::RotateLocal(roller, rotation, Settings().StopRotateTime(), eng::RotateMode::LocalAxisAdd)
+        .SetEase(eng::Ease::OutSine);
+}
+
+void RollingMachine::OnStop() {
+    if (GameManager* gm = GameManager::Instance()) gm->OnRollingStopped();
+}
+
+void RollingMachine::TwistSilicone() {
+    _hasWhiteSilicone = false;
+    if (RollingSilicone* lump = _rollingSilicone.get()) lump->TwistSilicone();
+    Show(readyHolder, false);
+    Show(mixHolder, false);
+}
+
+void RollingMachine::AddColor(eng::Color color) {
+    if (!_hasWhiteSilicone) return;
+    Show(readyHolder, false);
+    Show(mixHolder, false);
+    const int T = (currentColor == eng::Color::white() || currentColor == color)
+                      ? kSameColorCoolDown
+                      : engine().random.Range(kChangeCoolDownMin, kChangeCoolDownMax);
+    StopCoroutine(lastCor);
+    lastCor = StartCoroutine(MachineCoolDown(color, static_cast<float>(T)));
+    ColorMixer* mixer = ColorMixer::Instance();
+    const eng::Color mixed = mixer ? mixer->AddColor(currentColor, color) : color;
+    currentColor = mixed;
+    if (RollingSilicone* lump = _rollingSilicone.get()) lump->AddColor(mixed, color);
+}
+
+eng::Routine RollingMachine::MachineCoolDown(eng::Color /*addedColor*/, float time) {
+    coolDownTime = time;
+    Show(MixerFill, true);
+    if (time >= 15.0f) Show(mixHolder, true);
+    hasCoolDown = true;
+    while (coolDownTime >= 0.0f) {
+        coolDownTime -= 1.0f;
+        if (eng::Image* fill = fillImage.get()) fill->SetFillAmount(coolDownTime / time);
+        co_await eng::WaitForSeconds{0.1f};
+    }
+    Show(mixHolder, false);
+    Show(MixerFill, false);
+    hasCoolDown = false;
+}
+
+}  // namespace silicone

@@ -1,0 +1,32 @@
+// What the mixing core asks of the shop tutorial (TutorialManager2). The tutorial registers itself
+// here; while none is registered the mixing core treats the tutorial as finished.
+#pragma once
+
+namespace silicone {
+
+class ShopTutorialLink {
+public:
+    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow };
+
+    virtual ~ShopTutorialLink() = default;
+
+    // The registered tutorial; it clears itself (SetCurrent(nullptr)) when destroyed.
+    static ShopTutorialLink* Current() { return current_; }
+    static void SetCurrent(ShopTutorialLink* tutorial) { current_ = tutorial; }
+    // The registered tutorial while it is not finished, else null.
+    static ShopTutorialLink* Running() { return current_ && !current_->IsTutorialDone() ? current_ : nullptr; }
+
+    virtual bool IsTutorialDone() const = 0;
+    virtual bool NextColor() const = 0;
+    virtual void SetNextColor(bool value) = 0;
+    virtual void ReleaseToMachineFunc() = 0;
+    virtual void ChooseBlueFunc() = 0;
+    virtual void CutSiliconeFunc() = 0;
+    virtual void ThrowToManFunc() = 0;
+    virtual void HideHint(Hint hint) = 0;
+
+private:
+    static inline ShopTutorialLink* current_ = nullptr;
+};
+
+}  // namespace silicone
