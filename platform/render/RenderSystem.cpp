@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services.h"
 
 namespace eng {
 namespace {
@@ -32,6 +33,7 @@ RenderSystem::Mode ModeOf(const LaunchOptions& o) {
 
 RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options) : engine_(engine), mode_(ModeOf(options)) {
     screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
+    PublishScreen();
     if (mode_ == Mode::Headless) return;
     std::string error;
     window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed, options.width,
@@ -43,7 +45,10 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options) : engin
     dpi_ = window_->dpi();
     if (mode_ == Mode::Windowed) screen_ = window_->drawableSize();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    PublishScreen();
 }
+
+void RenderSystem::PublishScreen() const { Screen::SetMetrics({int(screen_.x), int(screen_.y), dpi_}); }
 
 RenderSystem::~RenderSystem() {
     engine_.input.SetScreenRayProvider(nullptr);
@@ -68,6 +73,7 @@ RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<R
 void RenderSystem::SetScreenSize(int width, int height) {
     if (mode_ == Mode::Windowed && window_) return;
     screen_ = {float(std::max(1, width)), float(std::max(1, height))};
+    PublishScreen();
 }
 
 void RenderSystem::AddHook(RenderHook* hook) {
@@ -160,6 +166,7 @@ void RenderSystem::HandleEvent(const SDL_Event& e) {
                     screen_ = window_->drawableSize();
                     if (float d = 0.0f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &d, nullptr, nullptr) == 0 && d > 0.0f)
                         dpi_ = d;
+                    PublishScreen();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendApplicationFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SendApplicationFocus(false); break;

@@ -38,6 +38,8 @@ public:
 
     Vector2 ScreenSize() const { return screen_; }
     float dpi() const { return dpi_; }
+    // Hands the surface size and density to Screen (platform/services.h).
+    void PublishScreen() const;
     // Headless and offscreen: changes the screen size (windowed, the window decides).
     void SetScreenSize(int width, int height);
 

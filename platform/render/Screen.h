@@ -1,18 +1,4 @@
-// The screen: pixel size and density of the window (or of the offscreen target; headless, the launch size).
+// The screen's size and density live with the other device services; the renderer keeps them current.
 #pragma once
 
-#include "platform/math.h"
-
-namespace eng {
-
-class Screen {
-public:
-    static int width();
-    static int height();
-    static Vector2 size() { return {float(width()), float(height())}; }
-    static float dpi();
-    static bool fullScreen();
-    static void SetFullScreen(bool on);
-};
-
-}  // namespace eng
+#include "platform/services.h"
