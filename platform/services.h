@@ -97,6 +97,7 @@ public:
     static int width() { return metrics().width; }
     static int height() { return metrics().height; }
     static float dpi() { return metrics().dpi; }
+    static Vector2 size() { return {float(width()), float(height())}; }
     static const ScreenMetrics& metrics();
     static void SetMetrics(const ScreenMetrics& metrics);
 };
