@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
+#include "platform/render.h"
 
 namespace silicone {
 

@@ -7,7 +7,7 @@
 #include "app/GameSettingsMeta.h"
 #include "app/QualitySettingsName.h"
 #include "platform/assets.h"
-#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
+#include "platform/render.h"
 
 namespace silicone {
 

@@ -14,7 +14,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/render/QualitySettings.h"  // platform/render.h clashes with services.h (eng::Screen)
+#include "platform/render.h"
 
 using namespace silicone;
 namespace fs = std::filesystem;
