@@ -93,7 +93,9 @@ TEST_F(LoadingUIETest, SelfStartingScreenHoldsForTheMinimumTimeFillsFadesAndRemo
             goneFrame = frame;
             break;
         }
-        if (frame == 1) EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+        if (frame == 1) {
+            EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+        }
         if (loadedFrame < 0 && ActiveScene() == "Game") loadedFrame = frame;
         values.push_back(NextX(*screen));
         if (fullFrame < 0 && values.back() == 1.0f) fullFrame = frame;
