@@ -382,7 +382,7 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
                 else if (fieldName == "childCount") v = t.childCount();
                 if (!v.is_null()) {
                     if (cmd == "get") {
-                        out_ << sel << "." << field << " = " << v.dump() << "\n";
+                        out_ << sel << "." << field << " = " << v.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
                         return true;
                     }
                     json nv;
@@ -417,7 +417,7 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
         if (cmd == "get") {
             CodecContext ctx;
             ctx.refs = &resolver;
-            out_ << sel << "." << field << " = " << info->get(self, ctx).dump() << "\n";
+            out_ << sel << "." << field << " = " << info->get(self, ctx).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
             return true;
         }
         json value;
@@ -437,12 +437,12 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
     }
     if (cmd == "dump") {
         if (rest.empty()) {
-            out_ << DumpAll().dump(2) << "\n";
+            out_ << DumpAll().dump(2, ' ', false, json::error_handler_t::replace) << "\n";
             return true;
         }
         GameObject* go = Select(SelectorWord(rest), error);
         if (!go) return false;
-        out_ << Dump(*go).dump(2) << "\n";
+        out_ << Dump(*go).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
         return true;
     }
     for (auto& [name, fn] : commands_)

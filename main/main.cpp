@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                 err = "store: no persistent store in this run";
                 return false;
             }
-            std::cout << prefs->ToJson().dump() << "\n";
+            std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
             return true;
         });
         status = driver.Run(in);

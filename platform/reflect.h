@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,18 +154,30 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static const char* TypeName() { return "integer"; }
     static json Write(const T& v, CodecContext&) { return v; }
     static bool Read(const json& j, T& v, CodecContext& ctx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
-            return true;
-        }
-        if (j.is_number_float()) {
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const uint64_t u = j.get<uint64_t>();
+            if (u <= static_cast<uint64_t>(L::max())) {
+                v = static_cast<T>(u);
+                return true;
+            }
+        } else if (j.is_number_integer()) {
+            const int64_t i = j.get<int64_t>();
+            if ((L::is_signed || i >= 0) && i >= static_cast<int64_t>(L::min()) &&
+                (!L::is_signed || i <= static_cast<int64_t>(L::max())) &&
+                (L::is_signed || static_cast<uint64_t>(i) <= static_cast<uint64_t>(L::max()))) {
+                v = static_cast<T>(i);
+                return true;
+            }
+        } else if (j.is_number_float()) {
+            // A whole number written with a fraction part ("3.0"), within the field's range.
             const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<T>(d))) {
+            if (d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max()) && d == std::floor(d)) {
                 v = static_cast<T>(d);
                 return true;
             }
         }
-        ctx.error = "integer";
+        ctx.error = std::string("integer from ") + std::to_string(L::min()) + " to " + std::to_string(L::max());
         return false;
     }
 };
@@ -185,7 +199,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             ctx.error = "number";
             return false;
         }
-        v = static_cast<T>(j.get<double>());
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+            ctx.error = "number within the range of the field";
+            return false;
+        }
+        v = static_cast<T>(d);
         return true;
     }
 };
@@ -232,6 +251,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 
+// Reads j[key] into out when present; false when present but not a number within float range.
 bool ReadFloatMember(const json& j, const char* key, float& out);
 
 template <>

@@ -154,6 +154,7 @@ public:
     Scene* scene() const { return scene_; }
     Engine& engine() const;
 
+    // Destroy was called on this object or an ancestor (it goes at the frame's end).
     bool destroyed() const { return destroyQueued_; }
 
     template <class T>
@@ -270,6 +271,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+    // Destroy was called on this component, its object or an ancestor (it goes at the frame's end).
+    bool destroyed() const { return destroyQueued_ || gameObject_->destroyed(); }
 
     // Routines (see schedule.h for Routine and its awaitables).
     struct RoutineHandle {

@@ -1,5 +1,7 @@
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/scene.h"
@@ -19,7 +21,9 @@ bool ReadFloatMember(const json& j, const char* key, float& out) {
     auto it = j.find(key);
     if (it == j.end()) return true;  // absent members keep their value
     if (!it->is_number()) return false;
-    out = static_cast<float>(it->get<double>());
+    const double d = it->get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
 }
 

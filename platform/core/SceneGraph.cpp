@@ -98,7 +98,11 @@ void SceneGraph::QueueDestroy(Object& o, float delay) {
         c->destroyQueued_ = true;
     } else if (auto* go = dynamic_cast<GameObject*>(&o)) {
         if (go->destroyQueued_) return;
-        go->destroyQueued_ = true;
+        std::function<void(GameObject&)> mark = [&](GameObject& g) {
+            g.destroyQueued_ = true;
+            for (auto& ch : g.children_) mark(*ch);
+        };
+        mark(*go);
     } else if (auto* tr = dynamic_cast<Transform*>(&o)) {
         QueueDestroy(tr->gameObject(), 0.0f);
         return;

@@ -261,3 +261,37 @@ TEST_F(Lifecycle, ApplicationNotificationsReachComponentsOfActiveObjects) {
     EXPECT_EQ(live->seen, (std::vector<std::string>{"pause", "resume", "blur", "quit"}));
     EXPECT_TRUE(sleeping->seen.empty());
 }
+
+TEST_F(Lifecycle, DestroyedFlagCoversTheSubtreeAtOnce) {
+    Recorder* parent = Make("p");
+    Recorder* child = Make("c", &parent->transform());
+    Destroy(&parent->gameObject());
+    EXPECT_TRUE(parent->destroyed());
+    EXPECT_TRUE(child->gameObject().destroyed());
+    EXPECT_TRUE(child->destroyed());
+    Recorder* other = Make("o");
+    Destroy(other);
+    EXPECT_TRUE(other->destroyed());
+    EXPECT_FALSE(other->gameObject().destroyed());
+}
+
+TEST(Codecs, NumbersOutsideTheFieldsRangeAreRefused) {
+    struct Case {
+        const char* text;
+        bool asInt32, asUInt8, asFloat;
+    } cases[] = {
+        {"10000000000", false, false, true}, {"-1", true, false, true},   {"255", true, true, true},
+        {"3.0", true, true, true},           {"3.5", false, false, true}, {"1e39", false, false, false},
+        {"-2147483648", true, false, true},  {"\"7\"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        const json j = json::parse(c.text);
+        CodecContext ctx;
+        int32_t i = 0;
+        uint8_t u = 0;
+        float f = 0;
+        EXPECT_EQ(FieldCodec<int32_t>::Read(j, i, ctx), c.asInt32) << c.text;
+        EXPECT_EQ(FieldCodec<uint8_t>::Read(j, u, ctx), c.asUInt8) << c.text;
+        EXPECT_EQ(FieldCodec<float>::Read(j, f, ctx), c.asFloat) << c.text;
+    }
+}
