@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
+#include "platform/render/RenderSystem.h"
 
 #ifndef SILICONE_ASSETS_DIR
 #define SILICONE_ASSETS_DIR "assets"
@@ -158,6 +159,22 @@ int main(int argc, char** argv) {
                 return false;
             }
             std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
+            return true;
+        });
+        driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
+            eng::RenderSystem* r = eng::RenderSystem::Of(engine);
+            if (path.empty()) {
+                err = "screenshot: expected FILE.png";
+                return false;
+            }
+            if (!r || !r->window()) {
+                err = "screenshot: nothing is rendered in this run (start with --offscreen)";
+                return false;
+            }
+            if (!r->SaveScreenshot(path)) {
+                err = "screenshot: could not write " + path;
+                return false;
+            }
             return true;
         });
         status = driver.Run(in);
