@@ -29,6 +29,8 @@ function(silicone_test name)
   # Every test links the one game library whole (registrations included); DEPS documents what it exercises.
   target_link_libraries(test_${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,silicone>"
                         GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's EXPECT macros expand to if/else: one after a bare "if" is fine, not a dangling else.
+  target_compile_options(test_${name} PRIVATE -Wno-dangling-else)
   target_compile_definitions(test_${name} PRIVATE
     SILICONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SILICONE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
