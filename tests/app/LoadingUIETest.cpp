@@ -87,6 +87,7 @@ TEST_F(LoadingUIETest, SelfStartingScreenHoldsForTheMinimumTimeFillsFadesAndRemo
 
     std::vector<float> values;  // the bar value asked for, frame by frame
     int loadedFrame = -1, fullFrame = -1, goneFrame = -1;
+    float lastFill = 0.0f;
     for (int frame = 1; frame <= 240 && goneFrame < 0; ++frame) {
         engine.Frame(kDt);
         if (!object) {
@@ -98,6 +99,7 @@ TEST_F(LoadingUIETest, SelfStartingScreenHoldsForTheMinimumTimeFillsFadesAndRemo
         }
         if (loadedFrame < 0 && ActiveScene() == "Game") loadedFrame = frame;
         values.push_back(NextX(*screen));
+        lastFill = bar->fillAmount();
         if (fullFrame < 0 && values.back() == 1.0f) fullFrame = frame;
     }
     // The scene loads at once, but the loading phase lasts a little over 0.5 s.
@@ -108,7 +110,7 @@ TEST_F(LoadingUIETest, SelfStartingScreenHoldsForTheMinimumTimeFillsFadesAndRemo
     // The bar rose with the elapsed time: never down, and about (1 / 0.925) * t / 0.5 half way.
     for (size_t i = 1; i + 1 < static_cast<size_t>(fullFrame); ++i) EXPECT_GE(values[i], values[i - 1]) << i;
     EXPECT_NEAR(values[60], (1.0f / 0.925f) * (59 * kDt / 0.5f), 0.02f);
-    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(lastFill, 1.0f);
     // The screen survived the scene change and faded out over _fadeTime after 0.05 s, then went.
     ASSERT_GT(goneFrame, 0);
     EXPECT_NEAR(goneFrame * kDt, fullFrame * kDt + 0.05f + 0.5f, 3 * kDt);
