@@ -1,0 +1,72 @@
+// A price tag of the shop: an item (machine, queue place or colour) that counts as bought once its
+// paid amount reaches its price. The paid amount is kept in the persistent store under the tag's key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PersistentEvent.h"
+#include "platform/ui/Text.h"
+
+namespace silicone {
+
+class BuyControl final : public eng::Component {
+    ENG_COMPONENT(BuyControl, eng::Component)
+public:
+    enum class ObjectName : int { machine = 0, queue = 1, color = 2 };
+
+    template <class B>
+    static void Reflect(B& t);
+
+    static const char* NameOf(ObjectName name);
+
+    int32_t ClickValue = 0;
+    eng::Vector3 TargetScale{0.0f};
+    float AmountValue = 0.0f;
+    float ActiveValue = 1.0f;
+    eng::Ref<eng::Transform> buyTransform;
+    float Amount = 0.0f;
+    eng::Ref<eng::Image> FillImage;
+    eng::Ref<eng::Text> AmountText;
+    eng::PersistentEvent completeEvent;
+    int32_t stageNumb = 0;
+    int32_t index = 0;
+    int32_t ObjectNum = 0;
+    ObjectName objectName = ObjectName::machine;
+    bool isComplete = false;
+    eng::Tween puncTween;
+    eng::Vector3 buyCanvasLocalScale{1.0f};
+
+    // "Active_" + kind + "_" + ObjectNum + stageNumb ("Active_machine_10").
+    std::string StorageKey() const;
+    bool IsBought() const { return ActiveValue >= Amount; }
+
+    void Awake() override;
+};
+
+template <class B>
+void BuyControl::Reflect(B& t) {
+    using C = BuyControl;
+    t.Field("ClickValue", &C::ClickValue);
+    t.Field("TargetScale", &C::TargetScale);
+    t.Field("AmountValue", &C::AmountValue);
+    t.Field("ActiveValue", &C::ActiveValue);
+    t.Field("buyTransform", &C::buyTransform);
+    t.Field("Amount", &C::Amount);
+    t.Field("FillImage", &C::FillImage);
+    t.Field("AmountText", &C::AmountText);
+    t.Field("completeEvent", &C::completeEvent);
+    t.Field("stageNumb", &C::stageNumb);
+    t.Field("index", &C::index);
+    t.Field("ObjectNum", &C::ObjectNum);
+    t.Field("objectName", &C::objectName);
+    t.Field("isComplete", &C::isComplete);
+    t.Property("puncTween", [](const C& c) { return c.puncTween.IsActive(); }, [](C&, bool) {});
+    t.Field("buyCanvasLocalScale", &C::buyCanvasLocalScale);
+}
+
+}  // namespace silicone
