@@ -23,7 +23,9 @@ void LoadingUIE::OnDestroy() {
     _moveTwnr.Kill();
 }
 
-void LoadingUIE::LoadScene(Scenes scene) { LoadScene(ScenesName(scene)); }
+void LoadingUIE::LoadScene(Scenes scene) {
+    LoadScene(ScenesName(scene));
+}
 
 void LoadingUIE::LoadScene(std::string_view sceneName) {
     _fadeTwnr.Complete();
@@ -45,7 +47,10 @@ void LoadingUIE::MoveSlider(float value, float time) {
     } else if (eng::RectTransform* rect = bar->gameObject().GetComponent<eng::RectTransform>()) {
         _moveTwnr = eng::Tweens::To<float>(
             rect, [rect] { return rect->anchoredPosition().x; },
-            [rect](float x) { rect->SetAnchoredPosition({x, rect->anchoredPosition().y}); }, value, time);
+            [rect](float x) {
+                rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+            },
+            value, time);
     }
 }
 

@@ -8,22 +8,35 @@ namespace silicone {
 
 ENG_REGISTER(ScenesManager)
 
-void ScenesManager::Awake() { instance = this; }
+void ScenesManager::Awake() {
+    instance = this;
+}
 
 void ScenesManager::LoadScene(Scenes scene) {
     engine().scenes.LoadSceneAsync(ScenesName(scene), eng::LoadSceneMode::Additive);
 }
 
-void ScenesManager::UnloadScene(Scenes scene) { engine().scenes.UnloadSceneAsync(ScenesName(scene)); }
+void ScenesManager::UnloadScene(Scenes scene) {
+    engine().scenes.UnloadSceneAsync(ScenesName(scene));
+}
 
-void ScenesManager::ShowMixingScene() { LoadScene(Scenes::Silicone_Mixing); }
-void ScenesManager::HideMixingScene() { UnloadScene(Scenes::Silicone_Mixing); }
-void ScenesManager::ShowDeformationScene() { LoadScene(Scenes::Silicone_Deformation); }
-void ScenesManager::HideDeformationScene() { UnloadScene(Scenes::Silicone_Deformation); }
+void ScenesManager::ShowMixingScene() {
+    LoadScene(Scenes::Silicone_Mixing);
+}
+void ScenesManager::HideMixingScene() {
+    UnloadScene(Scenes::Silicone_Mixing);
+}
+void ScenesManager::ShowDeformationScene() {
+    LoadScene(Scenes::Silicone_Deformation);
+}
+void ScenesManager::HideDeformationScene() {
+    UnloadScene(Scenes::Silicone_Deformation);
+}
 
 void ScenesManager::StartGame() {
     eng::SceneManager& scenes = engine().scenes;
-    _scenesToLoad.push_back(scenes.LoadSceneAsync(ScenesName(Scenes::Silicone_Mixing), eng::LoadSceneMode::Single));
+    _scenesToLoad.push_back(
+        scenes.LoadSceneAsync(ScenesName(Scenes::Silicone_Mixing), eng::LoadSceneMode::Single));
     _scenesToLoad.push_back(
         scenes.LoadSceneAsync(ScenesName(Scenes::Silicone_Deformation), eng::LoadSceneMode::Additive));
     StartCoroutine(LoadingScreen());

@@ -37,7 +37,8 @@ protected:
         scenes = &test::InstallFakeScenes(engine);
         scenes->Add("Boot")
             .Add("Game", [](eng::Scene& s) { eng::GameObject::CreateInScene("Shop", s); })
-            .Add("Slow", [](eng::Scene& s) { eng::GameObject::CreateInScene("SlowThing", s); }, 240);
+            .Add(
+                "Slow", [](eng::Scene& s) { eng::GameObject::CreateInScene("SlowThing", s); }, 240);
         engine.scenes.LoadScene("Boot");
         engine.scenes.ApplyRequests();
     }
@@ -54,10 +55,12 @@ protected:
         bar->SetFillAmount(0.0f);
         auto* screen = root->AddComponent<LoadingUIE>();
         Set(*screen, "_sliderImg", "Bar", {barObject});
-        for (auto it = fields.begin(); it != fields.end(); ++it) Set(*screen, it.key().c_str(), it.value(), {});
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            Set(*screen, it.key().c_str(), it.value(), {});
         return screen;
     }
-    void Set(eng::Component& c, const char* field, const eng::json& value, std::vector<eng::GameObject*> objects) {
+    void Set(eng::Component& c, const char* field, const eng::json& value,
+             std::vector<eng::GameObject*> objects) {
         NameResolver resolver(std::move(objects));
         eng::CodecContext ctx;
         ctx.refs = &resolver;
