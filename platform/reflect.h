@@ -182,6 +182,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+// Whether a double converts to T without overflow (values that round to T's largest are fine).
+template <class T>
+bool FitsIn(double d) {
+    if constexpr (std::is_same_v<T, float>) return !(std::fabs(d) >= 3.4028235677973366e38);  // FLT_MAX + half an ulp
+    else return true;
+}
+
 // The double whose shortest text is the shortest text that reads back as this float (0.1f -> 0.1).
 double ShortestFloat(float v);
 
@@ -200,7 +207,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             return false;
         }
         const double d = j.get<double>();
-        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        if (!FitsIn<T>(d)) {
             ctx.error = "number within the range of the field";
             return false;
         }

@@ -22,7 +22,7 @@ bool ReadFloatMember(const json& j, const char* key, float& out) {
     if (it == j.end()) return true;  // absent members keep their value
     if (!it->is_number()) return false;
     const double d = it->get<double>();
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!FitsIn<float>(d)) return false;
     out = static_cast<float>(d);
     return true;
 }
