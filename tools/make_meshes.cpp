@@ -1,0 +1,177 @@
+// Writes the silicone meshes: the lump (body and side walls), the frames of the feeding sheet rolling
+// up into the lump, and the frames of the lump twisting into a spiral toy.
+//   make_meshes OUTDIR
+// All in the lump's frame: axis along +z, radius kRadius, length kLength, centred on the origin. Around
+// the axis, u runs from 0 to 1 against the sense of a positive turn about z, so that a point of the
+// lump at u = (a - 50) / 360 sits 50 degrees round from +x when the lump has turned by a degrees.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+
+#include "SurfaceBuilder.h"
+
+namespace {
+
+using tools::SurfaceBuilder;
+using eng::Vector2;
+using eng::Vector3;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kRadius = 0.5f;
+constexpr float kLength = 1.4f;
+constexpr int kUnwindFrames = 48;
+constexpr int kTwistFrames = 36;
+
+float Fract(float x) { return x - std::floor(x); }
+
+bool Save(eng::Mesh& mesh, const std::filesystem::path& file) {
+    std::string error;
+    if (!mesh.SaveFile(file.string(), error)) {
+        std::fprintf(stderr, "make_meshes: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The angle phi (from +x toward +y) of u.
+float PhiOf(float u) { return -2.0f * kPi * u; }
+
+// A soft bulge: a little wider in the middle.
+float BodyRadius(float v) {
+    const float z = 2.0f * v - 1.0f;
+    return kRadius * (1.0f + 0.035f * (1.0f - z * z));
+}
+
+std::unique_ptr<eng::Mesh> LumpBody() {
+    SurfaceBuilder b;
+    b.Grid(
+        64, 16,
+        [](float u, float v) {
+            const float phi = PhiOf(u), r = BodyRadius(v);
+            return Vector3(r * std::cos(phi), r * std::sin(phi), (v - 0.5f) * kLength);
+        },
+        [](const Vector3& p, float, float) { return Vector3(p.x, p.y, 0.0f); });
+    return b.Finish("LumpBody");
+}
+
+// The two end walls, gently domed.
+std::unique_ptr<eng::Mesh> LumpWall() {
+    SurfaceBuilder b;
+    for (int side = -1; side <= 1; side += 2) {
+        b.Grid(
+            48, 6,
+            [side](float u, float v) {
+                const float phi = PhiOf(u), rho = v * kRadius;
+                const float dome = 0.04f * (1.0f - v * v);
+                return Vector3(rho * std::cos(phi), rho * std::sin(phi), side * (kLength * 0.5f + dome));
+            },
+            [side](const Vector3&, float, float) { return Vector3(0.0f, 0.0f, static_cast<float>(side)); },
+            [](float u, float v) { return Vector2(0.5f + 0.5f * v * std::cos(2 * kPi * u), 0.5f + 0.5f * v * std::sin(2 * kPi * u)); });
+    }
+    return b.Finish("LumpWall");
+}
+
+// The sheet's centre line at arc length s when a length w of it has wrapped round the lump: the
+// wrapped part lies on the lump from its bottom (phi = -90 degrees) round, the rest runs straight on
+// along the tangent where it leaves the lump. Returns the point and the outward normal.
+void SheetPoint(float s, float w, float centreRadius, Vector2& p, Vector2& n) {
+    const float phi0 = -0.5f * kPi;
+    const float sw = std::min(s, w);
+    const float phi = phi0 + sw / centreRadius;
+    const Vector2 radial(std::cos(phi), std::sin(phi));
+    const Vector2 tangent(-std::sin(phi), std::cos(phi));
+    p = radial * centreRadius + tangent * (s - sw);
+    n = radial;
+}
+
+std::unique_ptr<eng::Mesh> UnwindFrame(int frame) {
+    const float thickness = 0.05f;
+    const float centre = kRadius - thickness * 0.5f;
+    const float length = 2.0f * kPi * centre;
+    // Eased so the sheet catches slowly and rolls up faster at the end.
+    const float t = static_cast<float>(frame) / (kUnwindFrames - 1);
+    const float w = length * (t * t * (3.0f - 2.0f * t));
+    const int cols = 96;
+    SurfaceBuilder b;
+    for (int face = -1; face <= 1; face += 2) {
+        const float off = face * thickness * 0.5f;
+        b.Grid(
+            cols, 4,
+            [=](float u, float v) {
+                Vector2 p, n;
+                SheetPoint(u * length, w, centre, p, n);
+                p += n * off;
+                return Vector3(p.x, p.y, (v - 0.5f) * kLength * 0.98f);
+            },
+            [=](const Vector3&, float u, float) {
+                Vector2 p, n;
+                SheetPoint(u * length, w, centre, p, n);
+                return Vector3(n * static_cast<float>(face), 0.0f);
+            },
+            [](float u, float v) { return Vector2(Fract(u), v); });
+    }
+    // The two long edges.
+    for (int side = -1; side <= 1; side += 2) {
+        std::vector<Vector3> inner, outer, normals;
+        for (int i = 0; i <= cols; ++i) {
+            Vector2 p, n;
+            SheetPoint(length * i / cols, w, centre, p, n);
+            const float z = side * kLength * 0.49f;
+            inner.push_back(Vector3(p - n * thickness * 0.5f, z));
+            outer.push_back(Vector3(p + n * thickness * 0.5f, z));
+            normals.push_back(Vector3(0.0f, 0.0f, static_cast<float>(side)));
+        }
+        b.Strip(inner, outer, normals);
+    }
+    return b.Finish("Unwind_" + std::to_string(frame));
+}
+
+// The lump twisting into a spiral toy: it narrows, lengthens, grows three lobes that wind round its
+// axis, and rounds off its ends.
+std::unique_ptr<eng::Mesh> TwistFrame(int frame) {
+    const float p = static_cast<float>(frame) / (kTwistFrames - 1);
+    const float e = p * p * (3.0f - 2.0f * p);
+    const float radius = kRadius * (1.0f - 0.5f * e);
+    const float length = kLength * (1.0f + 0.75f * e);
+    const float lobes = 0.42f * e;
+    const float turns = 2.25f * e;
+    const float k = 40.0f * (1.0f - e) + 3.0f * e;  // end profile: flat at first, round at the end
+    SurfaceBuilder b;
+    auto P = [=](float u, float v) {
+        const float phi = PhiOf(u);
+        const float z = (v - 0.5f) * length;
+        const float zn = std::fabs(2.0f * v - 1.0f);
+        const float taper = std::pow(std::max(0.0f, 1.0f - std::pow(zn, k)), 1.0f / k);
+        const float wind = 2.0f * kPi * turns * v;
+        const float rho = radius * taper * (1.0f + lobes * std::cos(3.0f * (phi - wind)));
+        return Vector3(rho * std::cos(phi), rho * std::sin(phi), z);
+    };
+    b.Grid(48, 72, P, [](const Vector3& q, float, float v) {
+        return Vector3(q.x, q.y, 0.0f) + Vector3(0.0f, 0.0f, (v - 0.5f) * 0.5f);
+    });
+    return b.Finish("Twist_" + std::to_string(frame));
+}
+
+std::string Numbered(const char* stem, int i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s_%02d.mesh", stem, i);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_meshes OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    bool ok = Save(*LumpBody(), out / "LumpBody.mesh") && Save(*LumpWall(), out / "LumpWall.mesh");
+    for (int i = 0; ok && i < kUnwindFrames; ++i) ok = Save(*UnwindFrame(i), out / Numbered("Unwind", i));
+    for (int i = 0; ok && i < kTwistFrames; ++i) ok = Save(*TwistFrame(i), out / Numbered("Twist", i));
+    return ok ? 0 : 1;
+}
