@@ -19,4 +19,16 @@ check() {  # name, file to break, its new text, expected message part
 check "invalid JSON" scenes/Starter.json '{"objects": [ {"name": ' 'scenes/Starter.json: line 1'
 check "wrong field type" scenes/Starter.json '{"objects": [{"components": [{"type": "Transformer"}]}]}' 'expected a known component type'
 check "broken scene list" scenes/index.json '{"scenes": "Starter"}' 'scenes/index.json'
+
+# A director without its settings asset: the exception closes the game through the quit path with a
+# non-zero exit, and the rest of the script never runs.
+rm -rf "$work/assets" "$work/data" && cp -r "$assets" "$work/assets"
+printf '%s' '{"objects": [{"name": "Director", "components": [{"type": "SiliconeDirector"}]}]}' > "$work/assets/scenes/Starter.json"
+printf 'wait 1\necho still running\n' > "$work/s.txt"
+"$game" --headless --assets "$work/assets" --data-dir "$work/data" --script "$work/s.txt" > "$work/out.txt" 2>&1
+status=$?
+if [ "$status" = 0 ] || ! grep -q -F '[exception] Не назначен файл настроек в starter' "$work/out.txt" \
+   || grep -q -F 'still running' "$work/out.txt"; then
+  echo "missing settings: status $status; output:"; cat "$work/out.txt"; fail=1
+fi
 exit $fail

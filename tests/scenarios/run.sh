@@ -5,8 +5,8 @@
 #   "#exit N"    expected exit status (default 0)
 #   "#args ..."  extra command-line arguments
 set -uo pipefail
-game=$1
-scenario=$2
+game=$(realpath "$1")
+scenario=$(realpath "$2")
 name=$(basename "$scenario" .txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
