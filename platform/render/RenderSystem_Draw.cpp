@@ -221,12 +221,10 @@ void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float sca
                 (queue <= 2500 ? opaque : transparent).push_back({it, queue, distance});
             }
         }
+        // Opaque front to back, so that the depth test spares the rasteriser hidden pixels.
         std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            const Shader* sa = a.item.material->shader();
-            const Shader* sb = b.item.material->shader();
-            if (sa != sb) return sa < sb;
-            return a.item.material < b.item.material;
+            return a.distance < b.distance;
         });
         std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -305,9 +303,7 @@ void RenderSystem::DrawFrame() {
     boundTargetH_ = H;
     glViewport(0, 0, W, H);
     ResetStateCache();
-    // The screen UI draws over everything; depth is cleared so world-space leftovers do not hide it.
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The screen UI draws over everything, without a depth test.
     RenderContext overlay;
     overlay.system_ = this;
     overlay.viewProj = glm::ortho(0.0f, float(W), 0.0f, float(H), -1000.0f, 1000.0f);
