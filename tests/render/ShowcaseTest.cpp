@@ -1,3 +1,5 @@
+#include "platform/assets.h"
+#include "platform/prefab.h"
 #include "platform/ui.h"
 #include "platform/ui/ShowcaseScene.h"
 #include "tests/render/RenderFixture.h"
@@ -18,6 +20,43 @@ TEST_F(ShowcaseTest, DrawsTheSceneAndWritesAScreenshot) {
     ASSERT_TRUE(render->SaveScreenshot(path));
     Capture();
     EXPECT_GT(render->lastFrame().drawCalls, 10);
+    // The sky at the top corners, the bar filled on its left and empty on its right.
+    EXPECT_EQ(At(2, height - 2), ToPixel(s.camera->backgroundColor));
+    Vector3 corners[4];
+    s.bar->rectTransform()->GetWorldCorners(corners);
+    const int y = int((corners[0].y + corners[1].y) * 0.5f);
+    const float x0 = corners[0].x, x1 = corners[3].x;
+    EXPECT_EQ(At(int(x0 + (x1 - x0) * 0.1f), y), ToPixel(s.bar->color));
+    EXPECT_EQ(At(int(x0 + (x1 - x0) * 0.9f), y), ToPixel(Color(0.05f, 0.05f, 0.08f, 1.0f)));
+    // The button takes a press at its centre.
+    s.button->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    engine.input.QueuePointer({PointerEvent::Phase::Down, centre, 0});
+    engine.input.QueuePointer({PointerEvent::Phase::Up, centre, 0});
+    Frame();
+    EXPECT_EQ(s.clicks, 1);
+}
+
+TEST_F(ShowcaseTest, TheSceneFileDrawsTheSameAsTheSceneBuiltInCode) {
+    ShowcaseScene s;
+    BuildShowcaseScene(s);
+    for (int i = 0; i < 30; ++i) Frame();
+    Capture();
+    const std::vector<uint8_t> fromCode = pixels;
+    DestroyImmediate(s.root);
+
+    AssetDatabase::SetRoot(std::string(SILICONE_SOURCE_DIR) + "/assets");
+    auto source = std::make_unique<JsonSceneSource>();
+    std::string error;
+    ASSERT_TRUE(source->Open(error)) << error;
+    engine.scenes.SetSource(std::move(source));
+    ASSERT_TRUE(engine.scenes.LoadScene("Showcase"));
+    engine.scenes.ApplyRequests();
+    for (int i = 0; i < 30; ++i) Frame();
+    Capture();
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != fromCode[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
