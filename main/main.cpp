@@ -18,6 +18,9 @@
 #ifndef SILICONE_ASSETS_DIR
 #define SILICONE_ASSETS_DIR "assets"
 #endif
+#ifndef SILICONE_GENERATED_DIR
+#define SILICONE_GENERATED_DIR "generated"
+#endif
 
 namespace {
 
@@ -33,6 +36,7 @@ const char* kUsage =
     "  --fps N               headless frame rate (default 120)\n"
     "  --data-dir DIR        where the saved store and analytics go\n"
     "  --assets DIR          designer data folder (default: the game's assets)\n"
+    "  --generated DIR       media made at build time (default: the build's generated/)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
     "  --size WxH            window or offscreen size (default 720x1280)\n"
     "  --help, --version\n";
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
     opt.assetsDir = SILICONE_ASSETS_DIR;
     opt.dataDir = DefaultDataDir();
     std::string script;
+    std::string generated = SILICONE_GENERATED_DIR;
     bool headlessFlag = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
             value(opt.dataDir);
         } else if (a == "--assets") {
             value(opt.assetsDir);
+        } else if (a == "--generated") {
+            value(generated);
         } else if (a == "--audio-out") {
             value(opt.audioOut);
         } else if (a == "--size") {
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     engine.random.Seed(opt.seed);
 
     eng::AssetDatabase::SetRoot(opt.assetsDir);
+    eng::AssetDatabase::SetGeneratedRoot(generated);
     auto source = std::make_unique<eng::JsonSceneSource>();
     std::string error;
     if (!source->Open(error) || !source->ValidateAll(error)) {

@@ -22,6 +22,9 @@ class AssetDatabase {
 public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& root();
+    // Media made at build time: asset paths starting with "generated/" resolve below this folder.
+    static void SetGeneratedRoot(std::filesystem::path root);
+    static const std::filesystem::path& generatedRoot();
 
     // An asset path ("settings/GameSettings.json") as a file under the root; empty for a path that
     // is absolute or climbs out of the root.
@@ -45,6 +48,9 @@ public:
         cache[key] = asset;
         return asset;
     }
+
+    // The asset path of a file that Resolve produced (under the root or the generated root).
+    static std::string PathOf(const std::filesystem::path& file);
 
     // Frees every cached asset that nothing else holds.
     static void UnloadUnused();
@@ -106,7 +112,7 @@ struct FieldCodec<Asset<T>> {
 template <class T>
 std::shared_ptr<T> AssetTraits<T>::Load(const std::filesystem::path& file, std::string& error) {
     json j;
-    const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    const std::string rel = AssetDatabase::PathOf(file);
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     auto asset = std::make_shared<T>();
     CodecContext ctx;

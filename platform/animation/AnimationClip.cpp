@@ -116,7 +116,7 @@ Vector3 AnimationClip::Curve::Sample(float time) const {
 
 std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::filesystem::path& file,
                                                                 std::string& error) {
-    const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    const std::string rel = AssetDatabase::PathOf(file);
     json j;
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     auto clip = AnimationClip::Parse(j, error);

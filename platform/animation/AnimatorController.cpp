@@ -194,7 +194,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const json& j, con
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(const std::filesystem::path& file,
                                                                           std::string& error) {
-    const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    const std::string rel = AssetDatabase::PathOf(file);
     json j;
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     auto controller = AnimatorController::Parse(

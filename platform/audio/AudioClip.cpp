@@ -173,7 +173,7 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::p
         return nullptr;
     }
     // Named by its asset path, so that a source given this clip can be saved or cloned by name.
-    const std::string name = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    const std::string name = AssetDatabase::PathOf(file);
     return std::make_shared<AudioClip>(name, clip.sampleRate(), clip.channels(), clip.samples());
 }
 

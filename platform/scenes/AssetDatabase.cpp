@@ -10,6 +10,11 @@ std::filesystem::path& rootPath() {
     static std::filesystem::path r = "assets";
     return r;
 }
+std::filesystem::path& generatedPath() {
+    static std::filesystem::path r = "generated";
+    return r;
+}
+constexpr std::string_view kGenerated = "generated";
 
 // Byte offset -> 1-based line and column.
 void LineColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
@@ -33,12 +38,26 @@ void AssetDatabase::SetRoot(std::filesystem::path root) {
 
 const std::filesystem::path& AssetDatabase::root() { return rootPath(); }
 
+void AssetDatabase::SetGeneratedRoot(std::filesystem::path root) {
+    generatedPath() = std::move(root);
+    Clear();
+}
+
+const std::filesystem::path& AssetDatabase::generatedRoot() { return generatedPath(); }
+
 std::filesystem::path AssetDatabase::Resolve(std::string_view path) {
     const std::filesystem::path p{std::string(path)};
     if (p.empty() || p.is_absolute()) return {};
     for (const auto& part : p)
         if (part == "..") return {};
+    if (*p.begin() == kGenerated) return generatedPath() / p.lexically_relative(kGenerated);
     return rootPath() / p;
+}
+
+std::string AssetDatabase::PathOf(const std::filesystem::path& file) {
+    const std::filesystem::path gen = file.lexically_relative(generatedPath());
+    if (!gen.empty() && *gen.begin() != "..") return (std::filesystem::path(kGenerated) / gen).generic_string();
+    return file.lexically_relative(rootPath()).generic_string();
 }
 
 bool AssetDatabase::ReadText(std::string_view path, std::string& out, std::string& error) {

@@ -303,7 +303,7 @@ GameObject* BuildPrefab(const Asset<Prefab>& prefab) {
 }  // namespace
 
 std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(const std::filesystem::path& file, std::string& error) {
-    const std::string rel = std::filesystem::relative(file, AssetDatabase::root()).generic_string();
+    const std::string rel = AssetDatabase::PathOf(file);
     json j;
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     if (!j.is_object() || !j.contains("root") || !j["root"].is_object()) {

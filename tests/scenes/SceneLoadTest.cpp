@@ -294,3 +294,16 @@ TEST_F(SceneLoad, MutatedFilesGiveAnErrorNotACrash) {
     EXPECT_TRUE(engine.scenes.persistentScene()->roots().empty());
     (void)loaded;
 }
+
+TEST_F(SceneLoad, GeneratedMediaResolveBelowTheirOwnFolder) {
+    const fs::path gen = root / "gen-out";
+    fs::create_directories(gen / "meshes");
+    AssetDatabase::SetGeneratedRoot(gen);
+    EXPECT_EQ(AssetDatabase::Resolve("generated/meshes/A.mesh"), gen / "meshes/A.mesh");
+    EXPECT_EQ(AssetDatabase::Resolve("settings/Meta.json"), root / "settings/Meta.json");
+    EXPECT_TRUE(AssetDatabase::Resolve("generated/../scenes/index.json").empty());
+    EXPECT_TRUE(AssetDatabase::Resolve("/etc/passwd").empty());
+    EXPECT_EQ(AssetDatabase::PathOf(gen / "meshes/A.mesh"), "generated/meshes/A.mesh");
+    EXPECT_EQ(AssetDatabase::PathOf(root / "settings/Meta.json"), "settings/Meta.json");
+    AssetDatabase::SetGeneratedRoot("generated");
+}
