@@ -1,4 +1,5 @@
-// The highlight (outline) effect: an outline drawn around the visible silhouette of an object and its children.
+// The highlight (outline) effect: an outline drawn around the visible silhouette of an object and its
+// children.
 #pragma once
 
 #include <vector>
@@ -15,8 +16,9 @@ class HighlightEffect final : public Component {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("highlighted", [](const HighlightEffect& h) { return h.highlighted(); },
-                   [](HighlightEffect& h, bool v) { h.SetHighlighted(v); });
+        t.Property(
+            "highlighted", [](const HighlightEffect& h) { return h.highlighted(); },
+            [](HighlightEffect& h, bool v) { h.SetHighlighted(v); });
         t.Field("outline", &HighlightEffect::outline);
         t.Field("outlineColor", &HighlightEffect::outlineColor);
         t.Field("outlineWidth", &HighlightEffect::outlineWidth);

@@ -42,7 +42,9 @@ T* Put(std::string key, std::unique_ptr<T> asset) {
 
 }  // namespace
 
-std::string Assets::Resolve(std::string_view path) { return AssetDatabase::Resolve(path).string(); }
+std::string Assets::Resolve(std::string_view path) {
+    return AssetDatabase::Resolve(path).string();
+}
 
 Texture* Assets::LoadTexture(std::string_view path) {
     if (auto* t = Cached<Texture>(path)) return t;
@@ -112,8 +114,9 @@ Sprite* Assets::LoadSprite(std::string_view path) {
         SpriteAtlas* atlas = LoadAtlas(path.substr(0, hash));
         if (!atlas) return nullptr;
         Sprite* s = atlas->GetSprite(path.substr(hash + 1));
-        if (!s) Log::Error("sprite: atlas \"" + std::string(path.substr(0, hash)) + "\" has no sprite named \"" +
-                           std::string(path.substr(hash + 1)) + "\"");
+        if (!s)
+            Log::Error("sprite: atlas \"" + std::string(path.substr(0, hash)) + "\" has no sprite named \"" +
+                       std::string(path.substr(hash + 1)) + "\"");
         else
             S().keyOf[s] = std::string(path);
         return s;
@@ -157,7 +160,9 @@ void Assets::KeepObject(std::unique_ptr<Object> asset, std::string key) {
     s.byKey[std::move(key)] = std::move(asset);
 }
 
-Object* Assets::FindKey(std::string_view key) { return Cached<Object>(key); }
+Object* Assets::FindKey(std::string_view key) {
+    return Cached<Object>(key);
+}
 
 std::string Assets::PathOf(const Object* asset) {
     if (!asset) return {};
@@ -177,7 +182,8 @@ std::string InstanceKey(const Object* object) {
 
 Object* FindInstance(std::string_view key) {
     ObjectId id;
-    if (std::sscanf(std::string(key).c_str(), "instance:%u:%u", &id.index, &id.generation) != 2) return nullptr;
+    if (std::sscanf(std::string(key).c_str(), "instance:%u:%u", &id.index, &id.generation) != 2)
+        return nullptr;
     return Object::Lookup(id);
 }
 

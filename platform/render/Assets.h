@@ -87,15 +87,25 @@ struct AssetCodec {
     static T* Load(const std::string& path);
 };
 template <>
-inline Texture* AssetCodec<Texture>::Load(const std::string& p) { return Assets::LoadTexture(p); }
+inline Texture* AssetCodec<Texture>::Load(const std::string& p) {
+    return Assets::LoadTexture(p);
+}
 template <>
-inline Mesh* AssetCodec<Mesh>::Load(const std::string& p) { return Assets::LoadMesh(p); }
+inline Mesh* AssetCodec<Mesh>::Load(const std::string& p) {
+    return Assets::LoadMesh(p);
+}
 template <>
-inline Material* AssetCodec<Material>::Load(const std::string& p) { return Assets::LoadMaterial(p); }
+inline Material* AssetCodec<Material>::Load(const std::string& p) {
+    return Assets::LoadMaterial(p);
+}
 template <>
-inline Sprite* AssetCodec<Sprite>::Load(const std::string& p) { return Assets::LoadSprite(p); }
+inline Sprite* AssetCodec<Sprite>::Load(const std::string& p) {
+    return Assets::LoadSprite(p);
+}
 template <>
-inline SpriteAtlas* AssetCodec<SpriteAtlas>::Load(const std::string& p) { return Assets::LoadAtlas(p); }
+inline SpriteAtlas* AssetCodec<SpriteAtlas>::Load(const std::string& p) {
+    return Assets::LoadAtlas(p);
+}
 
 template <>
 struct FieldCodec<Ref<Texture>> : AssetCodec<Texture> {};

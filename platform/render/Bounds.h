@@ -26,7 +26,9 @@ struct Bounds {
         t.Field("extents", &Bounds::extents);
     }
 
-    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
+    static Bounds FromMinMax(const Vector3& mn, const Vector3& mx) {
+        return {(mn + mx) * 0.5f, (mx - mn) * 0.5f};
+    }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
     Vector3 size() const { return extents * 2.0f; }
@@ -87,7 +89,9 @@ struct Rect {
     Vector2 max() const { return {x + width, y + height}; }
     Vector2 size() const { return {width, height}; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

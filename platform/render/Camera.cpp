@@ -1,8 +1,7 @@
 #include "platform/render/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ComponentList.h"
 #include "platform/render/Screen.h"
@@ -11,18 +10,27 @@ namespace eng {
 
 ENG_REGISTER(Camera)
 
-void Camera::OnEnable() { ComponentList<Camera>::Get().Add(this); }
-void Camera::OnDisable() { ComponentList<Camera>::Get().Remove(this); }
+void Camera::OnEnable() {
+    ComponentList<Camera>::Get().Add(this);
+}
+void Camera::OnDisable() {
+    ComponentList<Camera>::Get().Remove(this);
+}
 
 Rect Camera::pixelRect() const {
     const Vector2 s = Screen::size();
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f),
+                y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     return {x0 * s.x, y0 * s.y, std::max(0.0f, x1 - x0) * s.x, std::max(0.0f, y1 - y0) * s.y};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     if (aspect_ > 0.0f) return aspect_;
@@ -39,7 +47,9 @@ Matrix4 Camera::worldToCameraMatrix() const {
 Matrix4 Camera::projectionMatrix() const {
     const float a = aspect();
     const float n = std::max(1e-5f, nearClipPlane), f = std::max(n + 1e-4f, farClipPlane);
-    if (orthographic) return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f);
+    if (orthographic)
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n,
+                          f);
     return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, n, f);
 }
 
@@ -50,7 +60,9 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
     const Rect r = pixelRect();
@@ -59,7 +71,8 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     const Rect r = pixelRect();
-    return {r.width > 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height > 0.0f ? (s.y - r.y) / r.height : 0.0f, s.z};
+    return {r.width > 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height > 0.0f ? (s.y - r.y) / r.height : 0.0f,
+            s.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
@@ -74,7 +87,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     return Vector3(glm::inverse(worldToCameraMatrix()) * Vector4(view, 1.0f));
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(const Vector2& v) const {
     const Vector3 a = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
@@ -90,7 +105,8 @@ Ray Camera::ScreenPointToRay(const Vector2& s) const {
 std::vector<Camera*> Camera::allCameras() {
     auto& list = ComponentList<Camera>::Get();
     std::vector<Camera*> cams = list.Of(Engine::TryCurrent());
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }
 

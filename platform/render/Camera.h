@@ -1,4 +1,5 @@
-// A camera: perspective or orthographic projection, a viewport rectangle on the screen, a depth order, a clear.
+// A camera: perspective or orthographic projection, a viewport rectangle on the screen, a depth order, a
+// clear.
 #pragma once
 
 #include <vector>
@@ -26,8 +27,8 @@ public:
         t.Field("orthographic", &Camera::orthographic);
         t.Field("orthographicSize", &Camera::orthographicSize);
         t.Field("cullingMask", &Camera::cullingMask);
-        t.Property("aspect", [](const Camera& c) { return c.aspect(); },
-                   [](Camera& c, float v) { c.SetAspect(v); });
+        t.Property(
+            "aspect", [](const Camera& c) { return c.aspect(); }, [](Camera& c, float v) { c.SetAspect(v); });
     }
 
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -35,7 +36,8 @@ public:
     float farClipPlane = 1000.0f;
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport, normalised to the screen
     float depth = 0.0f;                 // cameras render in increasing depth
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears to backgroundColor (no sky is drawn)
+    CameraClearFlags clearFlags =
+        CameraClearFlags::Skybox;  // Skybox clears to backgroundColor (no sky is drawn)
     Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     bool orthographic = false;
     float orthographicSize = 5.0f;

@@ -4,7 +4,11 @@
 
 namespace eng::gl {
 
-uint64_t ContextGeneration() { return Window::contextGeneration(); }
-bool HasContext() { return Window::current() != nullptr; }
+uint64_t ContextGeneration() {
+    return Window::contextGeneration();
+}
+bool HasContext() {
+    return Window::current() != nullptr;
+}
 
 }  // namespace eng::gl

@@ -42,13 +42,27 @@ private:
     uint64_t generation_ = 0;
 };
 
-inline void DeleteBuffer(GLuint n) { glDeleteBuffers(1, &n); }
-inline void DeleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
-inline void DeleteTexture(GLuint n) { glDeleteTextures(1, &n); }
-inline void DeleteFramebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
-inline void DeleteRenderbuffer(GLuint n) { glDeleteRenderbuffers(1, &n); }
-inline void DeleteProgram(GLuint n) { glDeleteProgram(n); }
-inline void DeleteShader(GLuint n) { glDeleteShader(n); }
+inline void DeleteBuffer(GLuint n) {
+    glDeleteBuffers(1, &n);
+}
+inline void DeleteVertexArray(GLuint n) {
+    glDeleteVertexArrays(1, &n);
+}
+inline void DeleteTexture(GLuint n) {
+    glDeleteTextures(1, &n);
+}
+inline void DeleteFramebuffer(GLuint n) {
+    glDeleteFramebuffers(1, &n);
+}
+inline void DeleteRenderbuffer(GLuint n) {
+    glDeleteRenderbuffers(1, &n);
+}
+inline void DeleteProgram(GLuint n) {
+    glDeleteProgram(n);
+}
+inline void DeleteShader(GLuint n) {
+    glDeleteShader(n);
+}
 
 using Buffer = Handle<DeleteBuffer>;
 using VertexArray = Handle<DeleteVertexArray>;

@@ -1,5 +1,4 @@
 #include "platform/highlight.h"
-
 #include "platform/render/ComponentList.h"
 #include "platform/render/Renderer.h"
 
@@ -7,8 +6,12 @@ namespace eng {
 
 ENG_REGISTER(HighlightEffect)
 
-void HighlightEffect::OnEnable() { ComponentList<HighlightEffect>::Get().Add(this); }
-void HighlightEffect::OnDisable() { ComponentList<HighlightEffect>::Get().Remove(this); }
+void HighlightEffect::OnEnable() {
+    ComponentList<HighlightEffect>::Get().Add(this);
+}
+void HighlightEffect::OnDisable() {
+    ComponentList<HighlightEffect>::Get().Remove(this);
+}
 
 void HighlightEffect::Refresh() {
     renderers_.clear();

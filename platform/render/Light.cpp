@@ -6,8 +6,12 @@ namespace eng {
 
 ENG_REGISTER(Light)
 
-void Light::OnEnable() { ComponentList<Light>::Get().Add(this); }
-void Light::OnDisable() { ComponentList<Light>::Get().Remove(this); }
+void Light::OnEnable() {
+    ComponentList<Light>::Get().Add(this);
+}
+void Light::OnDisable() {
+    ComponentList<Light>::Get().Remove(this);
+}
 
 Light* Light::main() {
     Light* best = nullptr;

@@ -149,7 +149,8 @@ bool Material::Apply(const Shader::Linked*& linked, Texture* mainOverride) const
         const GLint loc = l.properties[i];
         const Value& v = values_[i];
         if (props[i].type == ShaderPropertyType::Texture) {
-            Texture* t = mainOverride && props[i].name == shader_->desc().mainTexture ? mainOverride : v.texture.get();
+            Texture* t =
+                mainOverride && props[i].name == shader_->desc().mainTexture ? mainOverride : v.texture.get();
             if (!t) t = props[i].defaultTexture == "black" ? Assets::BlackTexture() : Assets::WhiteTexture();
             t->Bind(unit);
             if (loc >= 0) glUniform1i(loc, unit);
@@ -206,11 +207,11 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::strin
             const std::string& name = it.key();
             const json& v = it.value();
             const int idx = shader->FindPropertyIndex(name);
-            const ShaderPropertyType type = idx >= 0 ? shader->properties()[idx].type
-                                            : v.is_number()                 ? ShaderPropertyType::Float
-                                            : v.is_string()                 ? ShaderPropertyType::Texture
-                                            : v.contains("r")               ? ShaderPropertyType::Color
-                                                                            : ShaderPropertyType::Vector;
+            const ShaderPropertyType type = idx >= 0          ? shader->properties()[idx].type
+                                            : v.is_number()   ? ShaderPropertyType::Float
+                                            : v.is_string()   ? ShaderPropertyType::Texture
+                                            : v.contains("r") ? ShaderPropertyType::Color
+                                                              : ShaderPropertyType::Vector;
             const std::string where = path + ": properties." + name + ": ";
             switch (type) {
                 case ShaderPropertyType::Float:
@@ -220,7 +221,8 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::strin
                 case ShaderPropertyType::Color: {
                     Color c;
                     CodecContext ctx;
-                    if (!FieldCodec<Color>::Read(v, c, ctx)) return error = where + "expected " + ctx.error, nullptr;
+                    if (!FieldCodec<Color>::Read(v, c, ctx))
+                        return error = where + "expected " + ctx.error, nullptr;
                     m->SetColor(name, c);
                     break;
                 }
@@ -236,7 +238,9 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::strin
                 case ShaderPropertyType::Texture: {
                     if (!v.is_string()) return error = where + "expected a texture path", nullptr;
                     Texture* t = Assets::LoadTexture(v.get<std::string>());
-                    if (!t) return error = where + "cannot load texture \"" + v.get<std::string>() + "\"", nullptr;
+                    if (!t)
+                        return error = where + "cannot load texture \"" + v.get<std::string>() + "\"",
+                               nullptr;
                     m->SetTexture(name, t);
                     break;
                 }

@@ -1,4 +1,5 @@
-// A material: a shader and values for its named properties (colour, float, vector, texture), and a render queue.
+// A material: a shader and values for its named properties (colour, float, vector, texture), and a render
+// queue.
 #pragma once
 
 #include <memory>
@@ -21,9 +22,10 @@ public:
     // A copy with its own values (what a renderer's material() hands out).
     std::unique_ptr<Material> Clone() const;
 
-    // The material file: {"shader": "Lit", "renderQueue": 2000, "properties": {"_Color": {"r":..,"g":..,"b":..,"a":..},
-    // "_Glossiness": 0.5, "_Offset": {"x":..,"y":..,"z":..,"w":..}, "_MainTex": "textures/x.png"}}; texture paths
-    // resolve through Assets. Null and a reason on failure.
+    // The material file: {"shader": "Lit", "renderQueue": 2000, "properties": {"_Color":
+    // {"r":..,"g":..,"b":..,"a":..},
+    // "_Glossiness": 0.5, "_Offset": {"x":..,"y":..,"z":..,"w":..}, "_MainTex": "textures/x.png"}}; texture
+    // paths resolve through Assets. Null and a reason on failure.
     static std::unique_ptr<Material> LoadFile(const std::string& path, std::string& error);
 
     const std::string& name() const { return name_; }

@@ -15,7 +15,9 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 36);
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ void Mesh::Upload() {
         const Vector2 t = i < uv_.size() ? uv_[i] : Vector2(0.0f);
         std::memcpy(g.uv, &t, sizeof g.uv);
         const Color c = i < colors_.size() ? colors_[i] : Color::white();
-        g.color[0] = ToByte(c.r), g.color[1] = ToByte(c.g), g.color[2] = ToByte(c.b), g.color[3] = ToByte(c.a);
+        g.color[0] = ToByte(c.r), g.color[1] = ToByte(c.g), g.color[2] = ToByte(c.b),
+        g.color[3] = ToByte(c.a);
     }
     if (!vao_.valid()) {
         vao_ = gl::MakeVertexArray();
@@ -113,7 +116,8 @@ void Mesh::Upload() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, uv));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, color));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          (void*)offsetof(GpuVertex, color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles_.size() * sizeof(uint32_t)), triangles_.data(),
                  GL_DYNAMIC_DRAW);
@@ -143,7 +147,8 @@ void Mesh::Bind(bool withSmoothNormals) {
         }
         if (!smoothVbo_.valid()) smoothVbo_ = gl::MakeBuffer();
         glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth.size() * sizeof(Vector3)), smooth.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth.size() * sizeof(Vector3)), smooth.data(),
+                     GL_DYNAMIC_DRAW);
         smoothVersion_ = version_;
     }
     glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());

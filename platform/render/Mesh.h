@@ -64,9 +64,11 @@ public:
     static std::unique_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24,
                                          int rings = 8);
     static std::unique_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 10);
-    static std::unique_ptr<Mesh> Torus(float radius = 0.5f, float tube = 0.2f, int segments = 32, int sides = 16);
+    static std::unique_ptr<Mesh> Torus(float radius = 0.5f, float tube = 0.2f, int segments = 32,
+                                       int sides = 16);
     static std::unique_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);  // facing -z, in the xy plane
-    // By primitive name: "Box", "Cube", "RoundedBox", "Cylinder", "Sphere", "Capsule", "Plane", "Torus", "Quad".
+    // By primitive name: "Box", "Cube", "RoundedBox", "Cylinder", "Sphere", "Capsule", "Plane", "Torus",
+    // "Quad".
     static std::unique_ptr<Mesh> Primitive(std::string_view name);
 
     // The mesh file written by tools/ (see MeshFile.cpp for the layout).

@@ -18,4 +18,9 @@ Mesh* MeshFilter::SetMesh(std::unique_ptr<Mesh> m) {
     return own_.get();
 }
 
+void MeshFilter::OnCloned(const Component& original) {
+    const auto& o = static_cast<const MeshFilter&>(original);
+    if (o.own_ && o.mesh_.get() == o.own_.get()) SetMesh(o.own_->Clone());
+}
+
 }  // namespace eng

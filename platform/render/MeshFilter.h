@@ -14,8 +14,9 @@ class MeshFilter final : public Component {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("mesh", [](const MeshFilter& f) { return Ref<Mesh>(f.sharedMesh()); },
-                   [](MeshFilter& f, Ref<Mesh> m) { f.SetSharedMesh(m.get()); });
+        t.Property(
+            "mesh", [](const MeshFilter& f) { return Ref<Mesh>(f.sharedMesh()); },
+            [](MeshFilter& f, Ref<Mesh> m) { f.SetSharedMesh(m.get()); });
     }
 
     Mesh* sharedMesh() const { return mesh_.get(); }
@@ -25,6 +26,9 @@ public:
     Mesh* mesh();
     // Gives the filter a mesh of its own.
     Mesh* SetMesh(std::unique_ptr<Mesh> m);
+
+    // A copy of an object gets a copy of the original's own mesh (the original may go away).
+    void OnCloned(const Component& original) override;
 
 private:
     Ref<Mesh> mesh_;

@@ -2,7 +2,8 @@
 //   char[4] "SMSH"; uint32 version (1); uint32 vertexCount; uint32 indexCount; uint32 subMeshCount;
 //   uint32 flags (1: normals, 2: uvs, 4: colours);
 //   float[3 * vertexCount] positions; then, when flagged, float[3 * n] normals, float[2 * n] uvs,
-//   float[4 * n] colours (r, g, b, a); uint32[indexCount] indices; subMeshCount x (uint32 start, uint32 count).
+//   float[4 * n] colours (r, g, b, a); uint32[indexCount] indices; subMeshCount x (uint32 start, uint32
+//   count).
 // A file without submeshes gets one over every index; a file without normals gets computed ones.
 #include <cstring>
 #include <fstream>
@@ -50,7 +51,8 @@ std::unique_ptr<Mesh> Mesh::LoadFile(const std::string& path, std::string& error
         error = path + ": " + what;
         return nullptr;
     };
-    if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return fail("not a mesh file (expected \"SMSH\")");
+    if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
+        return fail("not a mesh file (expected \"SMSH\")");
     if (!r.U32(version) || version != kVersion) return fail("unsupported mesh file version");
     if (!r.U32(nv) || !r.U32(ni) || !r.U32(ns) || !r.U32(flags)) return fail("truncated header");
     if (nv > kLimit || ni > kLimit || ns > kLimit) return fail("counts out of range");
@@ -94,14 +96,16 @@ bool Mesh::SaveFile(const std::string& path, std::string& error) const {
         return false;
     }
     const uint32_t nv = static_cast<uint32_t>(vertices_.size());
-    const bool hasN = normals_.size() == nv && nv, hasUV = uv_.size() == nv && nv, hasC = colors_.size() == nv && nv;
+    const bool hasN = normals_.size() == nv && nv, hasUV = uv_.size() == nv && nv,
+               hasC = colors_.size() == nv && nv;
     const uint32_t header[5] = {kVersion, nv, static_cast<uint32_t>(triangles_.size()),
                                 static_cast<uint32_t>(subMeshes_.size()),
                                 uint32_t(hasN ? 1 : 0) | uint32_t(hasUV ? 2 : 0) | uint32_t(hasC ? 4 : 0)};
     out.write(kMagic, 4);
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(reinterpret_cast<const char*>(vertices_.data()), std::streamsize(nv * sizeof(Vector3)));
-    if (hasN) out.write(reinterpret_cast<const char*>(normals_.data()), std::streamsize(nv * sizeof(Vector3)));
+    if (hasN)
+        out.write(reinterpret_cast<const char*>(normals_.data()), std::streamsize(nv * sizeof(Vector3)));
     if (hasUV) out.write(reinterpret_cast<const char*>(uv_.data()), std::streamsize(nv * sizeof(Vector2)));
     if (hasC) out.write(reinterpret_cast<const char*>(colors_.data()), std::streamsize(nv * sizeof(Color)));
     out.write(reinterpret_cast<const char*>(triangles_.data()), std::streamsize(triangles_.size() * 4));

@@ -212,7 +212,8 @@ std::unique_ptr<Mesh> Mesh::Quad(float width, float height) {
     Builder b;
     for (int j = 0; j <= 1; ++j)
         for (int i = 0; i <= 1; ++i)
-            b.Add({(float(i) - 0.5f) * width, (float(j) - 0.5f) * height, 0.0f}, {0, 0, -1}, {float(i), float(j)});
+            b.Add({(float(i) - 0.5f) * width, (float(j) - 0.5f) * height, 0.0f}, {0, 0, -1},
+                  {float(i), float(j)});
     b.Grid(0, 1, 1);
     return b.Finish("Quad");
 }

@@ -165,7 +165,8 @@ void ParticleSystem::Simulate(float dt) {
 Bounds ParticleSystem::bounds() const {
     if (particles_.empty()) return Renderer::bounds();
     const bool local = simulationSpace == ParticleSimulationSpace::Local;
-    Bounds b{local ? transform().TransformPoint(particles_[0].position) : particles_[0].position, Vector3(0.0f)};
+    Bounds b{local ? transform().TransformPoint(particles_[0].position) : particles_[0].position,
+             Vector3(0.0f)};
     float maxSize = 0.0f;
     for (const auto& p : particles_) {
         b.Encapsulate(local ? transform().TransformPoint(p.position) : p.position);
@@ -191,10 +192,12 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
     std::vector<Order> order(particles_.size());
     std::vector<Vector3> centres(particles_.size());
     for (size_t i = 0; i < particles_.size(); ++i) {
-        centres[i] = local ? Vector3(toWorld * Vector4(particles_[i].position, 1.0f)) : particles_[i].position;
+        centres[i] =
+            local ? Vector3(toWorld * Vector4(particles_[i].position, 1.0f)) : particles_[i].position;
         order[i] = {glm::dot(centres[i] - camPos, centres[i] - camPos), uint32_t(i)};
     }
-    std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) { return a.distance > b.distance; });
+    std::sort(order.begin(), order.end(),
+              [](const Order& a, const Order& b) { return a.distance > b.distance; });
 
     const size_t n = particles_.size();
     auto& v = mesh_->EditVertices();
@@ -208,7 +211,8 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
     for (size_t k = 0; k < n; ++k) {
         const Particle& p = particles_[order[k].index];
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        const float size = p.size * (sizeOverLifetime ? LerpUnclamped(sizeOverLifetimeStart, sizeOverLifetimeEnd, t) : 1.0f);
+        const float size =
+            p.size * (sizeOverLifetime ? LerpUnclamped(sizeOverLifetimeStart, sizeOverLifetimeEnd, t) : 1.0f);
         Color c = p.color;
         if (colorOverLifetime) {
             const Color m = Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
@@ -237,7 +241,8 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
         mesh_->SetTriangles(std::move(idx));
     }
     Material* m = sharedMaterial();
-    if (!m) m = Assets::DefaultMaterial(look == ParticleLook::Square ? "Particles/Square" : "Particles/Default");
+    if (!m)
+        m = Assets::DefaultMaterial(look == ParticleLook::Square ? "Particles/Square" : "Particles/Default");
     out.push_back({mesh_.get(), 0, m, Matrix4(1.0f), sortingOrder, false});
 }
 

@@ -73,9 +73,11 @@ public:
         t.Field("sizeOverLifetimeEnd", &ParticleSystem::sizeOverLifetimeEnd);
         t.Field("look", &ParticleSystem::look);
         t.Field("randomSeed", &ParticleSystem::randomSeed);
-        t.Property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); }, [](ParticleSystem&, bool) {});
-        t.Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); },
-                   [](ParticleSystem&, int) {});
+        t.Property(
+            "isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); }, [](ParticleSystem&, bool) {});
+        t.Property(
+            "particleCount", [](const ParticleSystem& p) { return p.particleCount(); },
+            [](ParticleSystem&, int) {});
     }
 
     float duration = 5.0f;
@@ -148,9 +150,9 @@ private:
     bool seeded_ = false;
     bool playing_ = false, emitting_ = false;
     bool autoPlayed_ = false;
-    float time_ = 0.0f;        // within the current cycle, after the start delay
+    float time_ = 0.0f;  // within the current cycle, after the start delay
     float delayLeft_ = 0.0f;
-    float emitCarry_ = 0.0f;   // fractional particles owed by the rate
+    float emitCarry_ = 0.0f;      // fractional particles owed by the rate
     std::vector<int> burstDone_;  // cycles fired per burst in the current loop
     std::unique_ptr<Mesh> mesh_;
 };

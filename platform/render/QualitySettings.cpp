@@ -27,7 +27,9 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::GetQualityLevel() { return S().asset.current; }
+int QualitySettings::GetQualityLevel() {
+    return S().asset.current;
+}
 
 void QualitySettings::SetQualityLevel(int index, bool) {
     if (index >= 0 && index < int(S().asset.levels.size())) S().asset.current = index;
@@ -35,7 +37,9 @@ void QualitySettings::SetQualityLevel(int index, bool) {
 
 RenderPipelineAsset QualitySettings::renderPipeline() {
     const auto& a = S().asset;
-    RenderPipelineAsset p = a.levels.empty() ? RenderPipelineAsset{} : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
+    RenderPipelineAsset p = a.levels.empty()
+                                ? RenderPipelineAsset{}
+                                : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
     const int s = p.msaaSampleCount;
     p.msaaSampleCount = s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
     p.renderScale = std::clamp(p.renderScale, 0.1f, 2.0f);

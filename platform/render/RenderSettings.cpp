@@ -6,8 +6,12 @@ namespace eng {
 
 ENG_REGISTER(RenderSettings)
 
-void RenderSettings::OnEnable() { ComponentList<RenderSettings>::Get().Add(this); }
-void RenderSettings::OnDisable() { ComponentList<RenderSettings>::Get().Remove(this); }
+void RenderSettings::OnEnable() {
+    ComponentList<RenderSettings>::Get().Add(this);
+}
+void RenderSettings::OnDisable() {
+    ComponentList<RenderSettings>::Get().Remove(this);
+}
 
 Color RenderSettings::CurrentAmbient() {
     const auto all = ComponentList<RenderSettings>::Get().Of(Engine::TryCurrent());

@@ -17,7 +17,8 @@ namespace {
 const SystemInstallerRegistrar kInstaller(500, "render", [](Engine& engine, const LaunchOptions& options) {
     RenderSystem* r = RenderSystem::Install(engine, options);
     if (!r->ok()) {
-        std::fprintf(stderr, "silicone-shop: %s; start with --offscreen (renders without a display) or --headless\n",
+        std::fprintf(stderr,
+                     "silicone-shop: %s; start with --offscreen (renders without a display) or --headless\n",
                      r->message().c_str());
         engine.app.Quit(1);
     }
@@ -31,13 +32,14 @@ RenderSystem::Mode ModeOf(const LaunchOptions& o) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options) : engine_(engine), mode_(ModeOf(options)) {
+RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
+    : engine_(engine), mode_(ModeOf(options)) {
     screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
     PublishScreen();
     if (mode_ == Mode::Headless) return;
     std::string error;
-    window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed, options.width,
-                           options.height, error);
+    window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed,
+                           options.width, options.height, error);
     if (!window_) {
         message_ = error;
         return;
@@ -48,7 +50,9 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options) : engin
     PublishScreen();
 }
 
-void RenderSystem::PublishScreen() const { Screen::SetMetrics({int(screen_.x), int(screen_.y), dpi_}); }
+void RenderSystem::PublishScreen() const {
+    Screen::SetMetrics({int(screen_.x), int(screen_.y), dpi_});
+}
 
 RenderSystem::~RenderSystem() {
     engine_.input.SetScreenRayProvider(nullptr);
@@ -68,7 +72,9 @@ RenderSystem* RenderSystem::Install(Engine& engine, const LaunchOptions& options
     return r;
 }
 
-RenderSystem* RenderSystem::Of(const Engine& engine) { return engine.GetSystem<RenderSystem>(); }
+RenderSystem* RenderSystem::Of(const Engine& engine) {
+    return engine.GetSystem<RenderSystem>();
+}
 
 void RenderSystem::SetScreenSize(int width, int height) {
     if (mode_ == Mode::Windowed && window_) return;
@@ -81,7 +87,9 @@ void RenderSystem::AddHook(RenderHook* hook) {
     hooks_.push_back(hook);
 }
 
-void RenderSystem::RemoveHook(RenderHook* hook) { std::erase(hooks_, hook); }
+void RenderSystem::RemoveHook(RenderHook* hook) {
+    std::erase(hooks_, hook);
+}
 
 void RenderSystem::Animate(float dt, float unscaledDt) {
     const std::vector<ParticleSystem*> systems = ComponentList<ParticleSystem>::Get().Of(&engine_);
@@ -101,7 +109,9 @@ void RenderSystem::Present() {
     window_->Swap();
 }
 
-void RenderSystem::OnShutdown() { fingers_.clear(); }
+void RenderSystem::OnShutdown() {
+    fingers_.clear();
+}
 
 bool RenderSystem::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!window_) return false;
@@ -164,34 +174,54 @@ void RenderSystem::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     screen_ = window_->drawableSize();
-                    if (float d = 0.0f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &d, nullptr, nullptr) == 0 && d > 0.0f)
+                    if (float d = 0.0f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &d,
+                                                          nullptr, nullptr) == 0 &&
+                                        d > 0.0f)
                         dpi_ = d;
                     PublishScreen();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendApplicationFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SendApplicationFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine_.SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine_.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine_.SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine_.SendApplicationPause(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                     if (engine_.app.isPaused) engine_.SendApplicationPause(false);
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: engine_.SendApplicationPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine_.SendApplicationPause(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine_.SendApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_.SendApplicationPause(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            engine_.input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                                        toScreen(e.button.x, e.button.y), 0});
+            engine_.input.QueuePointer(
+                {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                 toScreen(e.button.x, e.button.y), 0});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             engine_.input.QueuePointer({PointerEvent::Phase::Move, toScreen(e.motion.x, e.motion.y), 0});
             break;
-        case SDL_FINGERDOWN: QueueFinger(e.tfinger.fingerId, 0, e.tfinger.x, e.tfinger.y); break;
-        case SDL_FINGERMOTION: QueueFinger(e.tfinger.fingerId, 1, e.tfinger.x, e.tfinger.y); break;
-        case SDL_FINGERUP: QueueFinger(e.tfinger.fingerId, 2, e.tfinger.x, e.tfinger.y); break;
+        case SDL_FINGERDOWN:
+            QueueFinger(e.tfinger.fingerId, 0, e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERMOTION:
+            QueueFinger(e.tfinger.fingerId, 1, e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            QueueFinger(e.tfinger.fingerId, 2, e.tfinger.x, e.tfinger.y);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -201,7 +231,8 @@ void RenderSystem::HandleEvent(const SDL_Event& e) {
             if (name && *name) engine_.input.QueueKey(name, down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -210,12 +241,14 @@ void RenderSystem::QueueFinger(SDL_FingerID id, int phase, float x, float y) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == id; });
     if (phase == 0 && it == fingers_.end()) {
         int index = 0;
-        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; })) ++index;
+        while (
+            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; }))
+            ++index;
         fingers_.push_back({id, index});
         it = fingers_.end() - 1;
     }
     if (it == fingers_.end()) return;
-    const PointerEvent::Phase p = phase == 0 ? PointerEvent::Phase::Down
+    const PointerEvent::Phase p = phase == 0   ? PointerEvent::Phase::Down
                                   : phase == 1 ? PointerEvent::Phase::Move
                                                : PointerEvent::Phase::Up;
     engine_.input.QueuePointer({p, Vector2(x * screen_.x, (1.0f - y) * screen_.y), it->second});

@@ -1,4 +1,5 @@
-// The rendering engine kind: the window (or offscreen target), its events, the frame's drawing and screenshots.
+// The rendering engine kind: the window (or offscreen target), its events, the frame's drawing and
+// screenshots.
 #pragma once
 
 #include <SDL.h>
@@ -98,7 +99,7 @@ private:
     bool inFrame_ = false;
     int boundTargetW_ = 0, boundTargetH_ = 0;
     GLuint boundFbo_ = 0;
-    Target screenTarget_;                // offscreen mode: the "screen"
+    Target screenTarget_;                 // offscreen mode: the "screen"
     Target sceneTarget_, resolveTarget_;  // render scale and multisampling
     std::vector<RenderHook*> hooks_;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer finger index

@@ -1,9 +1,8 @@
 // The frame: cameras by depth (pre-render hook, clear, opaque then transparent, world UI, outlines),
 // then the scaled target onto the screen, then the screen UI.
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
 
 #include "platform/render/Camera.h"
 #include "platform/render/CameraEventListener.h"
@@ -38,7 +37,9 @@ void RenderContext::Draw(const DrawItem& item, int depthTest) {
     if (system_) system_->Draw(item, *this, depthTest);
 }
 
-RenderSystem* CurrentlyDrawing() { return g_drawing; }
+RenderSystem* CurrentlyDrawing() {
+    return g_drawing;
+}
 
 GLuint RenderSystem::ScreenFramebuffer() const {
     return mode_ == Mode::Offscreen ? screenTarget_.fbo.get() : 0;
@@ -61,7 +62,8 @@ bool RenderSystem::EnsureTarget(Target& t, int w, int h, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth.get());
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) Log::Error("render: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " target");
+    if (!complete)
+        Log::Error("render: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " target");
     // A new target starts black.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
@@ -84,7 +86,9 @@ void RenderSystem::ApplyState(const ShaderDesc& desc, int depthTest, bool mirror
     if (state_.blend != blend) {
         state_.blend = blend;
         switch (desc.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::Alpha:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -146,7 +150,8 @@ void RenderSystem::Draw(const DrawItem& item, const RenderContext& ctx, int dept
     if (l->lightColor >= 0) glUniform3fv(l->lightColor, 1, glm::value_ptr(g_light.color));
     if (l->ambient >= 0) glUniform3fv(l->ambient, 1, glm::value_ptr(g_light.ambient));
     if (l->cameraPos >= 0) glUniform3fv(l->cameraPos, 1, glm::value_ptr(ctx.cameraPosition));
-    if (l->time >= 0) glUniform4f(l->time, g_light.time / 20.0f, g_light.time, g_light.time * 2.0f, g_light.time * 3.0f);
+    if (l->time >= 0)
+        glUniform4f(l->time, g_light.time / 20.0f, g_light.time, g_light.time * 2.0f, g_light.time * 3.0f);
     mesh->Bind(smoothNormals);
     glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(uintptr_t(sm.indexStart) * sizeof(uint32_t)));
@@ -169,7 +174,8 @@ void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float sca
     // Pre-render hooks of the camera's object may change its viewport.
     std::vector<Ref<Component>> listeners;
     for (const auto& c : cam.gameObject().components())
-        if (c->isActiveAndEnabled() && dynamic_cast<CameraEventListener*>(c.get())) listeners.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && dynamic_cast<CameraEventListener*>(c.get()))
+            listeners.emplace_back(c.get());
     for (auto& r : listeners)
         if (Component* c = r.get())
             engine_.Guard([&] { dynamic_cast<CameraEventListener*>(c)->OnPreRender(cam); });
@@ -296,7 +302,8 @@ void RenderSystem::DrawFrame() {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, (sw == W && sh == H) ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, W, H, GL_COLOR_BUFFER_BIT,
+                          (sw == W && sh == H) ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     boundTargetW_ = W;

@@ -16,14 +16,20 @@ std::unordered_set<const Material*>& InstanceSet() {
 }
 }  // namespace
 
-bool IsRendererInstanceMaterial(const Material* m) { return m && InstanceSet().count(m) != 0; }
+bool IsRendererInstanceMaterial(const Material* m) {
+    return m && InstanceSet().count(m) != 0;
+}
 
 Renderer::~Renderer() {
     for (const auto& i : instances_) InstanceSet().erase(i.get());
 }
 
-void Renderer::OnEnable() { ComponentList<Renderer>::Get().Add(this); }
-void Renderer::OnDisable() { ComponentList<Renderer>::Get().Remove(this); }
+void Renderer::OnEnable() {
+    ComponentList<Renderer>::Get().Add(this);
+}
+void Renderer::OnDisable() {
+    ComponentList<Renderer>::Get().Remove(this);
+}
 
 void Renderer::SetSharedMaterial(Material* m) {
     if (slots_.empty())
@@ -50,14 +56,17 @@ Material* Renderer::Own(size_t slot) {
     slots_[slot] = raw;
     // Copies no slot uses any more are dropped.
     std::erase_if(instances_, [&](const std::unique_ptr<Material>& inst) {
-        const bool used = std::any_of(slots_.begin(), slots_.end(), [&](const Ref<Material>& s) { return s.get() == inst.get(); });
+        const bool used = std::any_of(slots_.begin(), slots_.end(),
+                                      [&](const Ref<Material>& s) { return s.get() == inst.get(); });
         if (!used) InstanceSet().erase(inst.get());
         return !used;
     });
     return raw;
 }
 
-Material* Renderer::material() { return Own(0); }
+Material* Renderer::material() {
+    return Own(0);
+}
 
 std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;

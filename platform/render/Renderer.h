@@ -1,4 +1,5 @@
-// Base of everything drawn in the world: materials (shared, or the renderer's own instances) and the draw list.
+// Base of everything drawn in the world: materials (shared, or the renderer's own instances) and the draw
+// list.
 #pragma once
 
 #include <memory>
@@ -22,7 +23,7 @@ struct DrawItem {
     Material* material = nullptr;
     Matrix4 model{1.0f};
     int sortingOrder = 0;
-    bool highlightable = true;  // the outline pass may draw it
+    bool highlightable = true;   // the outline pass may draw it
     Texture* texture = nullptr;  // drawn in place of the material's main texture (sprites)
 };
 
@@ -31,8 +32,9 @@ class Renderer : public Component {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("materials", [](const Renderer& r) { return r.sharedMaterials(); },
-                   [](Renderer& r, std::vector<Ref<Material>> v) { r.SetMaterialsFromData(std::move(v)); });
+        t.Property(
+            "materials", [](const Renderer& r) { return r.sharedMaterials(); },
+            [](Renderer& r, std::vector<Ref<Material>> v) { r.SetMaterialsFromData(std::move(v)); });
         t.Field("sortingOrder", &Renderer::sortingOrder);
     }
 

@@ -11,7 +11,8 @@ void RegisterBuiltinShaders();
 struct ShaderRegistry {
     std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
     static ShaderRegistry& Get() {
-        static ShaderRegistry* r = new ShaderRegistry();  // lives for the process: materials keep raw pointers
+        static ShaderRegistry* r =
+            new ShaderRegistry();  // lives for the process: materials keep raw pointers
         static bool builtinsDone = false;
         if (!builtinsDone) {
             builtinsDone = true;
@@ -103,9 +104,15 @@ std::string PropertyDeclarations(const std::vector<ShaderProperty>& props) {
     for (const auto& p : props) {
         switch (p.type) {
             case ShaderPropertyType::Color:
-            case ShaderPropertyType::Vector: out += "uniform vec4 " + p.name + ";\n"; break;
-            case ShaderPropertyType::Float: out += "uniform float " + p.name + ";\n"; break;
-            case ShaderPropertyType::Texture: out += "uniform sampler2D " + p.name + ";\n"; break;
+            case ShaderPropertyType::Vector:
+                out += "uniform vec4 " + p.name + ";\n";
+                break;
+            case ShaderPropertyType::Float:
+                out += "uniform float " + p.name + ";\n";
+                break;
+            case ShaderPropertyType::Texture:
+                out += "uniform sampler2D " + p.name + ";\n";
+                break;
         }
     }
     return out;
@@ -131,7 +138,8 @@ gl::ShaderObject Compile(GLenum stage, const std::string& src, std::string& log)
 
 std::string Shader::FullSource(bool vertexStage) const {
     std::string src = kCommon + PropertyDeclarations(desc_.properties);
-    if (vertexStage) return src + kVertexInputs + (desc_.vertexSource.empty() ? kStandardVertex : desc_.vertexSource);
+    if (vertexStage)
+        return src + kVertexInputs + (desc_.vertexSource.empty() ? kStandardVertex : desc_.vertexSource);
     return src + kFragmentInputs + desc_.fragmentSource;
 }
 
@@ -172,7 +180,8 @@ bool Shader::Build() {
     linked_.ambient = glGetUniformLocation(p, "u_Ambient");
     linked_.cameraPos = glGetUniformLocation(p, "u_CameraPos");
     linked_.time = glGetUniformLocation(p, "u_Time");
-    for (const auto& prop : desc_.properties) linked_.properties.push_back(glGetUniformLocation(p, prop.name.c_str()));
+    for (const auto& prop : desc_.properties)
+        linked_.properties.push_back(glGetUniformLocation(p, prop.name.c_str()));
     program_ = std::move(prog);
     return true;
 }

@@ -29,7 +29,7 @@ enum class CullMode { Off = 0, Front = 1, Back = 2 };
 struct ShaderProperty {
     std::string name;
     ShaderPropertyType type = ShaderPropertyType::Float;
-    Vector4 defaultValue{0.0f};         // colours as (r, g, b, a)
+    Vector4 defaultValue{0.0f};            // colours as (r, g, b, a)
     std::string defaultTexture = "white";  // "white" or "black"
 };
 

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-std::unique_ptr<Sprite> Sprite::Create(Texture* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
-                                       const Vector4& border) {
+std::unique_ptr<Sprite> Sprite::Create(Texture* texture, const Rect& rect, const Vector2& pivot,
+                                       float pixelsPerUnit, const Vector4& border) {
     auto s = std::make_unique<Sprite>();
     s->texture_ = texture;
     s->rect_ = rect;

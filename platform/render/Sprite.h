@@ -12,9 +12,11 @@ namespace eng {
 
 class Sprite final : public Object {
 public:
-    // rect in texture pixels from the lower-left corner; pivot in 0..1 of the rect; border: left, bottom, right, top.
-    static std::unique_ptr<Sprite> Create(Texture* texture, const Rect& rect, const Vector2& pivot = Vector2(0.5f),
-                                          float pixelsPerUnit = 100.0f, const Vector4& border = Vector4(0.0f));
+    // rect in texture pixels from the lower-left corner; pivot in 0..1 of the rect; border: left, bottom,
+    // right, top.
+    static std::unique_ptr<Sprite> Create(Texture* texture, const Rect& rect,
+                                          const Vector2& pivot = Vector2(0.5f), float pixelsPerUnit = 100.0f,
+                                          const Vector4& border = Vector4(0.0f));
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }

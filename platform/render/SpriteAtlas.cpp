@@ -66,7 +66,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& path, std:
         const json& s = (*sprites)[i];
         const std::string where = "sprites[" + std::to_string(i) + "].";
         CodecContext ctx;
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail(where + "name: expected a text");
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+            return fail(where + "name: expected a text");
         Rect rect;
         if (!s.contains("rect") || !FieldCodec<Rect>::Read(s["rect"], rect, ctx))
             return fail(where + "rect: expected {x, y, width, height}");

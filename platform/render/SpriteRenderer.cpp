@@ -43,7 +43,8 @@ Bounds SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::CollectDraws(const Camera&, std::vector<DrawItem>& out) {
-    if (!quad_ || builtSprite_ != sprite.get() || builtColor_ != color || builtFlipX_ != flipX || builtFlipY_ != flipY)
+    if (!quad_ || builtSprite_ != sprite.get() || builtColor_ != color || builtFlipX_ != flipX ||
+        builtFlipY_ != flipY)
         Rebuild();
     if (!sprite || quad_->vertexCount() == 0) return;
     DrawItem item{quad_.get(), 0, DrawMaterial(0), transform().localToWorldMatrix(), sortingOrder, false};

@@ -10,13 +10,19 @@
 namespace eng {
 namespace {
 
-int Channels(Texture::Format f) { return f == Texture::Format::RGBA8 ? 4 : 1; }
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+int Channels(Texture::Format f) {
+    return f == Texture::Format::RGBA8 ? 4 : 1;
+}
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
-    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      format_(format),
       pixels_(size_t(width_) * height_ * Channels(format), 0) {}
 
 std::unique_ptr<Texture> Texture::LoadFile(const std::string& path, std::string& error) {
@@ -107,8 +113,8 @@ void Texture::Upload() {
         glTexImage2D(GL_TEXTURE_2D, 0, internal, width_, height_, 0, fmt, GL_UNSIGNED_BYTE, pixels_.data());
     } else if (dirtyMaxY_ >= dirtyMinY_) {
         const size_t rowBytes = size_t(width_) * Channels(format_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_ + 1, fmt, GL_UNSIGNED_BYTE,
-                        pixels_.data() + rowBytes * dirtyMinY_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_ + 1, fmt,
+                        GL_UNSIGNED_BYTE, pixels_.data() + rowBytes * dirtyMinY_);
     }
     const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -70,8 +70,8 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::stri
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Windowed) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    w->window_ = SDL_CreateWindow("Silicone Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  flags);
+    w->window_ = SDL_CreateWindow("Silicone Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
     if (!w->window_) {
         error = std::string("cannot create a window: ") + SDL_GetError();
         return nullptr;
@@ -122,9 +122,15 @@ void Window::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-Window* Window::current() { return g_current; }
-uint64_t Window::contextGeneration() { return g_generation; }
+Window* Window::current() {
+    return g_current;
+}
+uint64_t Window::contextGeneration() {
+    return g_generation;
+}
 
 }  // namespace eng

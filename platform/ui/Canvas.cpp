@@ -7,8 +7,12 @@ namespace eng {
 
 ENG_REGISTER(Canvas)
 
-void Canvas::OnEnable() { ComponentList<Canvas>::Get().Add(this); }
-void Canvas::OnDisable() { ComponentList<Canvas>::Get().Remove(this); }
+void Canvas::OnEnable() {
+    ComponentList<Canvas>::Get().Add(this);
+}
+void Canvas::OnDisable() {
+    ComponentList<Canvas>::Get().Remove(this);
+}
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);

@@ -21,9 +21,9 @@ public:
     }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;       // among screen canvases: higher is drawn later (on top)
-    Ref<Camera> worldCamera;    // screen-space-camera: the camera whose viewport holds the canvas;
-                                // world space: the camera that picks on it (the main camera when unset)
+    int sortingOrder = 0;     // among screen canvases: higher is drawn later (on top)
+    Ref<Camera> worldCamera;  // screen-space-camera: the camera whose viewport holds the canvas;
+                              // world space: the camera that picks on it (the main camera when unset)
     float planeDistance = 100.0f;
 
     // Canvas units to screen pixels (screen-space canvases; 1 in world space).

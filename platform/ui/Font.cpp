@@ -75,8 +75,8 @@ Font& Font::Get(Face face) {
 Font::Font(Face face, const std::string& path) : impl_(std::make_unique<Impl>()), face_(face) {
     std::ifstream in(path, std::ios::binary);
     impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (impl_->data.empty() ||
-        !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
+    if (impl_->data.empty() || !stbtt_InitFont(&impl_->info, impl_->data.data(),
+                                               stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
         Log::Error("font: cannot read " + path + " (Debian package fonts-dejavu-core)");
         return;
     }
@@ -88,8 +88,12 @@ Font::Font(Face face, const std::string& path) : impl_(std::make_unique<Impl>())
 
 Font::~Font() = default;
 
-float Font::Ascent(float px) const { return ok_ ? impl_->ascent * px / impl_->unitsPerEm : 0.8f * px; }
-float Font::Descent(float px) const { return ok_ ? impl_->descent * px / impl_->unitsPerEm : -0.2f * px; }
+float Font::Ascent(float px) const {
+    return ok_ ? impl_->ascent * px / impl_->unitsPerEm : 0.8f * px;
+}
+float Font::Descent(float px) const {
+    return ok_ ? impl_->descent * px / impl_->unitsPerEm : -0.2f * px;
+}
 float Font::LineHeight(float px) const {
     return ok_ ? (impl_->ascent - impl_->descent + impl_->lineGap) * px / impl_->unitsPerEm : 1.2f * px;
 }
@@ -137,7 +141,8 @@ const Font::Glyph& Font::GlyphAt(char32_t cp, int pixelSize) {
         stbtt_MakeCodepointBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, int(cp));
         // stb writes rows top-down; the atlas keeps them bottom-up (v grows upwards).
         std::vector<uint8_t> flipped(bitmap.size());
-        for (int row = 0; row < h; ++row) std::copy_n(&bitmap[size_t(h - 1 - row) * w], w, &flipped[size_t(row) * w]);
+        for (int row = 0; row < h; ++row)
+            std::copy_n(&bitmap[size_t(h - 1 - row) * w], w, &flipped[size_t(row) * w]);
         atlas.texture->SetRegion(ox, oy, w, h, flipped.data());
         g.x0 = float(ix0);
         g.x1 = float(ix1);
@@ -150,7 +155,11 @@ const Font::Glyph& Font::GlyphAt(char32_t cp, int pixelSize) {
     return impl_->glyphs.emplace(key, g).first->second;
 }
 
-Texture* Font::atlas() { return SharedAtlas().texture.get(); }
-uint64_t Font::atlasGeneration() { return SharedAtlas().generation; }
+Texture* Font::atlas() {
+    return SharedAtlas().texture.get();
+}
+uint64_t Font::atlasGeneration() {
+    return SharedAtlas().generation;
+}
 
 }  // namespace eng

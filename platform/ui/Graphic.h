@@ -30,7 +30,9 @@ public:
     // The rectangle (local, relative to the pivot); an object without a RectTransform has an empty one.
     Rect rect() const;
     // The colour drawn: color times tint.
-    Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+    Color drawColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
 
     // Emits the shape in local coordinates.
     virtual void Populate(UiGeometry& geometry, const UiBuildContext& context) = 0;

@@ -25,10 +25,12 @@ void GridLayoutGroup::Arrange() {
         rows = count;
         cols = (n + rows - 1) / rows;
     } else if (startAxis == Axis::Horizontal) {
-        cols = std::max(1, int(std::floor((cw + spacing.x + 1e-3f) / std::max(1e-3f, cellSize.x + spacing.x))));
+        cols =
+            std::max(1, int(std::floor((cw + spacing.x + 1e-3f) / std::max(1e-3f, cellSize.x + spacing.x))));
         rows = (n + cols - 1) / cols;
     } else {
-        rows = std::max(1, int(std::floor((ch + spacing.y + 1e-3f) / std::max(1e-3f, cellSize.y + spacing.y))));
+        rows =
+            std::max(1, int(std::floor((ch + spacing.y + 1e-3f) / std::max(1e-3f, cellSize.y + spacing.y))));
         cols = (n + rows - 1) / rows;
     }
     const int usedCols = startAxis == Axis::Horizontal ? std::min(cols, n) : cols;

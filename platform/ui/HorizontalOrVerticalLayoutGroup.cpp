@@ -39,8 +39,10 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAlong(int axis) {
         Vector2 size = sizes[i];
         const float slot = size[axis] + share;
         float offsetInSlot = 0.0f;
-        if (controlMain) size[axis] = slot;
-        else offsetInSlot = (slot - size[axis]) * align[axis];
+        if (controlMain)
+            size[axis] = slot;
+        else
+            offsetInSlot = (slot - size[axis]) * align[axis];
         if (controlCross && expandCross) size[cross] = content[cross];
         const float crossPos = (content[cross] - size[cross]) * align[cross];
         Vector2 at;

@@ -14,11 +14,14 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-UiVertex V(const Vector2& p, const Vector2& uv, const Color& c) { return {{p.x, p.y, 0.0f}, uv, c}; }
+UiVertex V(const Vector2& p, const Vector2& uv, const Color& c) {
+    return {{p.x, p.y, 0.0f}, uv, c};
+}
 
 // Texture coordinate of a point of the rectangle.
 Vector2 UvAt(const Rect& r, Vector2 uv0, Vector2 uv1, const Vector2& p) {
-    const Vector2 t{r.width != 0.0f ? (p.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (p.y - r.y) / r.height : 0.0f};
+    const Vector2 t{r.width != 0.0f ? (p.x - r.x) / r.width : 0.0f,
+                    r.height != 0.0f ? (p.y - r.y) / r.height : 0.0f};
     return uv0 + (uv1 - uv0) * t;
 }
 
@@ -63,16 +66,19 @@ void Image::Populate(UiGeometry& g, const UiBuildContext&) {
                 return;
             }
             break;
-        case Type::Filled: Filled(g, r, uv0, uv1, c); return;
+        case Type::Filled:
+            Filled(g, r, uv0, uv1, c);
+            return;
         case Type::Simple:
-        case Type::Tiled: break;  // tiled sprites are stretched
+        case Type::Tiled:
+            break;  // tiled sprites are stretched
     }
     Simple(g, r, uv0, uv1, c);
 }
 
 void Image::Simple(UiGeometry& g, const Rect& r, Vector2 uv0, Vector2 uv1, const Color& c) const {
-    g.AddQuad(V(r.min(), uv0, c), V({r.x + r.width, r.y}, {uv1.x, uv0.y}, c), V({r.x, r.y + r.height}, {uv0.x, uv1.y}, c),
-              V(r.max(), uv1, c));
+    g.AddQuad(V(r.min(), uv0, c), V({r.x + r.width, r.y}, {uv1.x, uv0.y}, c),
+              V({r.x, r.y + r.height}, {uv0.x, uv1.y}, c), V(r.max(), uv1, c));
 }
 
 // Nine patches: the border keeps its size (border pixels are canvas units at 100 pixels per unit).
@@ -80,19 +86,24 @@ void Image::Sliced(UiGeometry& g, const Rect& r, const Color& c) const {
     const Sprite* s = sprite.get();
     const Vector4 b = s->border() * (100.0f / s->pixelsPerUnit());
     const Rect sr = s->rect();
-    const float tw = float(s->texture() ? s->texture()->width() : 1), th = float(s->texture() ? s->texture()->height() : 1);
+    const float tw = float(s->texture() ? s->texture()->width() : 1),
+                th = float(s->texture() ? s->texture()->height() : 1);
     // Shrink the border when the rectangle is smaller than both borders together.
-    const float sx = std::min(1.0f, r.width / std::max(1e-6f, b.x + b.z)), sy = std::min(1.0f, r.height / std::max(1e-6f, b.y + b.w));
+    const float sx = std::min(1.0f, r.width / std::max(1e-6f, b.x + b.z)),
+                sy = std::min(1.0f, r.height / std::max(1e-6f, b.y + b.w));
     const float xs[4] = {r.x, r.x + b.x * sx, r.x + r.width - b.z * sx, r.x + r.width};
     const float ys[4] = {r.y, r.y + b.y * sy, r.y + r.height - b.w * sy, r.y + r.height};
     const Vector4 bp = s->border();
-    const float us[4] = {sr.x / tw, (sr.x + bp.x) / tw, (sr.x + sr.width - bp.z) / tw, (sr.x + sr.width) / tw};
-    const float vs[4] = {sr.y / th, (sr.y + bp.y) / th, (sr.y + sr.height - bp.w) / th, (sr.y + sr.height) / th};
+    const float us[4] = {sr.x / tw, (sr.x + bp.x) / tw, (sr.x + sr.width - bp.z) / tw,
+                         (sr.x + sr.width) / tw};
+    const float vs[4] = {sr.y / th, (sr.y + bp.y) / th, (sr.y + sr.height - bp.w) / th,
+                         (sr.y + sr.height) / th};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             g.AddQuad(V({xs[i], ys[j]}, {us[i], vs[j]}, c), V({xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, c),
-                      V({xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, c), V({xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, c));
+                      V({xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, c),
+                      V({xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, c));
         }
 }
 
@@ -124,8 +135,10 @@ void Image::Filled(UiGeometry& g, const Rect& r, Vector2 uv0, Vector2 uv1, const
         lo = starts[o];
         range = 0.5f * kPi;
     } else if (fillMethod == FillMethod::Radial180) {
-        const Vector2 mids[4] = {{r.x + r.width * 0.5f, r.y}, {r.x, r.y + r.height * 0.5f},
-                                 {r.x + r.width * 0.5f, r.y + r.height}, {r.x + r.width, r.y + r.height * 0.5f}};
+        const Vector2 mids[4] = {{r.x + r.width * 0.5f, r.y},
+                                 {r.x, r.y + r.height * 0.5f},
+                                 {r.x + r.width * 0.5f, r.y + r.height},
+                                 {r.x + r.width, r.y + r.height * 0.5f}};
         centre = mids[o];
         lo = starts[o];
         range = kPi;

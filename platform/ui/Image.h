@@ -22,8 +22,9 @@ public:
         t.Field("sprite", &Image::sprite);
         t.Field("type", &Image::type);
         t.Field("fillMethod", &Image::fillMethod);
-        t.Property("fillAmount", [](const Image& i) { return i.fillAmount(); },
-                   [](Image& i, float v) { i.SetFillAmount(v); });
+        t.Property(
+            "fillAmount", [](const Image& i) { return i.fillAmount(); },
+            [](Image& i, float v) { i.SetFillAmount(v); });
         t.Field("fillOrigin", &Image::fillOrigin);
         t.Field("fillClockwise", &Image::fillClockwise);
         t.Field("preserveAspect", &Image::preserveAspect);

@@ -11,7 +11,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!child->activeSelf()) continue;
         RectTransform* rt = child->GetComponent<RectTransform>();
         if (!rt) continue;
-        if (const LayoutElement* le = child->GetComponent<LayoutElement>(); le && le->isActiveAndEnabled() && le->ignoreLayout)
+        if (const LayoutElement* le = child->GetComponent<LayoutElement>();
+            le && le->isActiveAndEnabled() && le->ignoreLayout)
             continue;
         out.push_back(rt);
     }
@@ -20,7 +21,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 
 Vector2 LayoutGroup::Preferred(const RectTransform& child) {
     Vector2 s = child.rect().size();
-    if (const LayoutElement* le = child.gameObject().GetComponent<LayoutElement>(); le && le->isActiveAndEnabled()) {
+    if (const LayoutElement* le = child.gameObject().GetComponent<LayoutElement>();
+        le && le->isActiveAndEnabled()) {
         if (le->preferredWidth >= 0.0f) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0.0f) s.y = le->preferredHeight;
     }

@@ -34,7 +34,8 @@ void PersistentEvent::Invoke() const {
             called = true;
             break;
         }
-        if (!called) Log::Warning("event: " + go->name() + " has no active operation \"" + call.method + "\"");
+        if (!called)
+            Log::Warning("event: " + go->name() + " has no active operation \"" + call.method + "\"");
     }
     const std::vector<Listener> listeners = listeners_;
     for (const Listener& l : listeners) Engine::Current().Guard([&] { l.fn(); });

@@ -31,7 +31,9 @@ public:
         t.Field("calls", &PersistentEvent::calls);
     }
 
-    void AddListener(const void* key, std::function<void()> fn) { listeners_.push_back({key, std::move(fn)}); }
+    void AddListener(const void* key, std::function<void()> fn) {
+        listeners_.push_back({key, std::move(fn)});
+    }
     void RemoveListener(const void* key);
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return int(listeners_.size()); }

@@ -14,16 +14,21 @@ class RectTransform final : public Component {
 public:
     template <class B>
     static void Reflect(B& t) {
-        t.Property("anchorMin", [](const RectTransform& r) { return r.anchorMin(); },
-                   [](RectTransform& r, Vector2 v) { r.SetAnchorMin(v); });
-        t.Property("anchorMax", [](const RectTransform& r) { return r.anchorMax(); },
-                   [](RectTransform& r, Vector2 v) { r.SetAnchorMax(v); });
-        t.Property("pivot", [](const RectTransform& r) { return r.pivot(); },
-                   [](RectTransform& r, Vector2 v) { r.SetPivot(v); });
-        t.Property("anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
-                   [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); });
-        t.Property("sizeDelta", [](const RectTransform& r) { return r.sizeDelta(); },
-                   [](RectTransform& r, Vector2 v) { r.SetSizeDelta(v); });
+        t.Property(
+            "anchorMin", [](const RectTransform& r) { return r.anchorMin(); },
+            [](RectTransform& r, Vector2 v) { r.SetAnchorMin(v); });
+        t.Property(
+            "anchorMax", [](const RectTransform& r) { return r.anchorMax(); },
+            [](RectTransform& r, Vector2 v) { r.SetAnchorMax(v); });
+        t.Property(
+            "pivot", [](const RectTransform& r) { return r.pivot(); },
+            [](RectTransform& r, Vector2 v) { r.SetPivot(v); });
+        t.Property(
+            "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
+            [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); });
+        t.Property(
+            "sizeDelta", [](const RectTransform& r) { return r.sizeDelta(); },
+            [](RectTransform& r, Vector2 v) { r.SetSizeDelta(v); });
     }
 
     Vector2 anchorMin() const { return anchorMin_; }

@@ -47,21 +47,30 @@ bool ParseHtmlColor(std::string_view t, Color& out) {
         auto byte = [&](size_t i) { return float(Hex(h[i]) * 16 + Hex(h[i + 1])) / 255.0f; };
         auto nibble = [&](size_t i) { return float(Hex(h[i]) * 17) / 255.0f; };
         switch (h.size()) {
-            case 3: out = {nibble(0), nibble(1), nibble(2), 1.0f}; return true;
-            case 4: out = {nibble(0), nibble(1), nibble(2), nibble(3)}; return true;
-            case 6: out = {byte(0), byte(2), byte(4), 1.0f}; return true;
-            case 8: out = {byte(0), byte(2), byte(4), byte(6)}; return true;
-            default: return false;
+            case 3:
+                out = {nibble(0), nibble(1), nibble(2), 1.0f};
+                return true;
+            case 4:
+                out = {nibble(0), nibble(1), nibble(2), nibble(3)};
+                return true;
+            case 6:
+                out = {byte(0), byte(2), byte(4), 1.0f};
+                return true;
+            case 8:
+                out = {byte(0), byte(2), byte(4), byte(6)};
+                return true;
+            default:
+                return false;
         }
     }
     struct Named {
         const char* name;
         Color color;
     };
-    static const Named kNames[] = {{"black", {0, 0, 0, 1}},       {"white", {1, 1, 1, 1}},
-                                   {"red", {1, 0, 0, 1}},         {"green", {0, 1, 0, 1}},
-                                   {"blue", {0, 0, 1, 1}},        {"yellow", {1, 1, 0, 1}},
-                                   {"orange", {1, 0.5f, 0, 1}},   {"purple", {0.627f, 0.125f, 0.941f, 1}},
+    static const Named kNames[] = {{"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},
+                                   {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+                                   {"blue", {0, 0, 1, 1}},          {"yellow", {1, 1, 0, 1}},
+                                   {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.627f, 0.125f, 0.941f, 1}},
                                    {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}};
     for (const Named& n : kNames)
         if (t == n.name) {
@@ -115,11 +124,15 @@ std::vector<StyledChar> ParseRichText(std::string_view text, float size, bool bo
                         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                             v = v.substr(1, v.size() - 2);
                         for (char& ch : v) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-                        if (ParseHtmlColor(v, c)) colorStack.push_back(c);
-                        else known = false;
+                        if (ParseHtmlColor(v, c))
+                            colorStack.push_back(c);
+                        else
+                            known = false;
                     } else if (!lower.empty() && lower[0] == '#') {
-                        if (ParseHtmlColor(lower, c)) colorStack.push_back(c);
-                        else known = false;
+                        if (ParseHtmlColor(lower, c))
+                            colorStack.push_back(c);
+                        else
+                            known = false;
                     } else if (lower == "/color") {
                         if (!colorStack.empty()) colorStack.pop_back();
                     } else {

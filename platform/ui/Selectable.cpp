@@ -6,7 +6,9 @@ namespace eng {
 
 ENG_REGISTER(Selectable)
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Of(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::Of(gameObject()).interactable;
+}
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;
@@ -19,7 +21,9 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     ApplyTint();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -36,7 +40,8 @@ void Selectable::ApplyTint() {
     }
     Color c = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
     const float m = colors.colorMultiplier;
-    g->tint = {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)};
+    g->tint = {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m),
+               std::min(1.0f, c.a * m)};
 }
 
 }  // namespace eng

@@ -7,7 +7,9 @@
 namespace eng {
 namespace {
 
-GameObject* Child(const char* name, GameObject* parent) { return GameObject::Create(name, &parent->transform()); }
+GameObject* Child(const char* name, GameObject* parent) {
+    return GameObject::Create(name, &parent->transform());
+}
 
 MeshRenderer* Solid(GameObject* parent, const char* name, const char* primitive, const Vector3& pos,
                     const Color& color, const Vector3& scale = Vector3(1.0f)) {
@@ -22,8 +24,8 @@ MeshRenderer* Solid(GameObject* parent, const char* name, const char* primitive,
     return r;
 }
 
-RectTransform* UiChild(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                       Vector2 size, Vector2 pivot = Vector2(0.5f)) {
+RectTransform* UiChild(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                       Vector2 pos, Vector2 size, Vector2 pivot = Vector2(0.5f)) {
     GameObject* go = Child(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchorMin(anchorMin);
@@ -51,11 +53,12 @@ void BuildShowcaseScene(ShowcaseScene& s) {
     GameObject* sun = Child("Sun", root);
     sun->transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>()->intensity = 0.85f;
-    Child("Render Settings", root)->AddComponent<RenderSettings>()->ambientLight = Color(0.38f, 0.38f, 0.42f, 1.0f);
+    Child("Render Settings", root)->AddComponent<RenderSettings>()->ambientLight =
+        Color(0.38f, 0.38f, 0.42f, 1.0f);
 
     Solid(root, "Floor", "Plane", {0, 0, 4}, Color(0.93f, 0.86f, 0.76f, 1.0f), {4.0f, 1.0f, 4.0f});
-    MeshRenderer* box = Solid(root, "Rounded Box", "RoundedBox", {-1.5f, 0.6f, 0.0f}, Color(0.96f, 0.45f, 0.62f, 1.0f),
-                              Vector3(1.2f));
+    MeshRenderer* box = Solid(root, "Rounded Box", "RoundedBox", {-1.5f, 0.6f, 0.0f},
+                              Color(0.96f, 0.45f, 0.62f, 1.0f), Vector3(1.2f));
     box->transform().SetLocalEulerAngles({0.0f, 25.0f, 0.0f});
     s.outlined = &box->gameObject();
     s.highlight = s.outlined->AddComponent<HighlightEffect>();
@@ -63,9 +66,11 @@ void BuildShowcaseScene(ShowcaseScene& s) {
     s.highlight->outlineWidth = 2.0f;
     s.highlight->SetHighlighted(true);
     Solid(root, "Sphere", "Sphere", {1.4f, 0.6f, 0.2f}, Color(0.25f, 0.72f, 0.70f, 1.0f), Vector3(1.2f));
-    Solid(root, "Cylinder", "Cylinder", {0.0f, 0.6f, 2.4f}, Color(0.98f, 0.80f, 0.25f, 1.0f), {0.9f, 0.6f, 0.9f});
+    Solid(root, "Cylinder", "Cylinder", {0.0f, 0.6f, 2.4f}, Color(0.98f, 0.80f, 0.25f, 1.0f),
+          {0.9f, 0.6f, 0.9f});
     Solid(root, "Capsule", "Capsule", {2.3f, 1.0f, 3.4f}, Color(0.60f, 0.45f, 0.85f, 1.0f), Vector3(1.0f));
-    MeshRenderer* torus = Solid(root, "Torus", "Torus", {-2.3f, 0.45f, 3.2f}, Color(0.98f, 0.55f, 0.25f, 1.0f), Vector3(1.8f));
+    MeshRenderer* torus =
+        Solid(root, "Torus", "Torus", {-2.3f, 0.45f, 3.2f}, Color(0.98f, 0.55f, 0.25f, 1.0f), Vector3(1.8f));
     torus->transform().SetLocalEulerAngles({60.0f, 0.0f, 0.0f});
 
     // Confetti over the middle: a seeded burst that repeats every 2.5 seconds.
@@ -98,9 +103,11 @@ void BuildShowcaseScene(ShowcaseScene& s) {
     auto* tagCanvas = tag->AddComponent<Canvas>();
     tagCanvas->renderMode = RenderMode::WorldSpace;
     tag->AddComponent<RectTransform>()->SetSizeDelta({160.0f, 64.0f});
-    RectTransform* bubble = UiChild("Bubble", tag, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    RectTransform* bubble =
+        UiChild("Bubble", tag, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     bubble->gameObject().AddComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.92f);
-    RectTransform* price = UiChild("Price", tag, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(-12.0f, 0.0f));
+    RectTransform* price =
+        UiChild("Price", tag, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(-12.0f, 0.0f));
     s.worldLabel = price->gameObject().AddComponent<Text>();
     s.worldLabel->text = "<b>+</b>120";
     s.worldLabel->fontSize = 40.0f;
@@ -115,43 +122,46 @@ void BuildShowcaseScene(ShowcaseScene& s) {
     scaler->referenceResolution = {720.0f, 1280.0f};
     scaler->matchWidthOrHeight = 0.0f;
     ui->AddComponent<RectTransform>();
-    RectTransform* panel = UiChild("Panel", ui, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -30.0f}, {-60.0f, 220.0f}, {0.5f, 1.0f});
+    RectTransform* panel =
+        UiChild("Panel", ui, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -30.0f}, {-60.0f, 220.0f}, {0.5f, 1.0f});
     auto* panelImage = panel->gameObject().AddComponent<Image>();
     panelImage->color = Color(0.16f, 0.17f, 0.24f, 0.88f);
     panel->gameObject().AddComponent<CanvasGroup>();
-    RectTransform* title = UiChild("Title", &panel->gameObject(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -20.0f}, {-40.0f, 70.0f},
-                                   {0.5f, 1.0f});
+    RectTransform* title = UiChild("Title", &panel->gameObject(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -20.0f},
+                                   {-40.0f, 70.0f}, {0.5f, 1.0f});
     s.title = title->gameObject().AddComponent<Text>();
     s.title->text = "<b>Silicone</b> <#FFD24A>Shop</color>";
     s.title->fontSize = 52.0f;
     s.title->alignment = TextAnchor::MiddleCenter;
     s.title->raycastTarget = false;
-    RectTransform* barBack = UiChild("Bar Back", &panel->gameObject(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 40.0f},
-                                     {-80.0f, 44.0f}, {0.5f, 0.0f});
+    RectTransform* barBack = UiChild("Bar Back", &panel->gameObject(), {0.0f, 0.0f}, {1.0f, 0.0f},
+                                     {0.0f, 40.0f}, {-80.0f, 44.0f}, {0.5f, 0.0f});
     barBack->gameObject().AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 1.0f);
-    RectTransform* bar = UiChild("Bar", &barBack->gameObject(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), {-8.0f, -8.0f});
+    RectTransform* bar =
+        UiChild("Bar", &barBack->gameObject(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), {-8.0f, -8.0f});
     s.bar = bar->gameObject().AddComponent<Image>();
     s.bar->color = Color(0.35f, 0.85f, 0.40f, 1.0f);
     s.bar->type = Image::Type::Filled;
     s.bar->fillMethod = Image::FillMethod::Horizontal;
     s.bar->SetFillAmount(0.65f);
     s.bar->raycastTarget = false;
-    RectTransform* label = UiChild("Bar Label", &barBack->gameObject(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                   Vector2(0.0f));
+    RectTransform* label = UiChild("Bar Label", &barBack->gameObject(), Vector2(0.0f), Vector2(1.0f),
+                                   Vector2(0.0f), Vector2(0.0f));
     Text* pct = label->gameObject().AddComponent<Text>();
     pct->text = "65%";
     pct->fontSize = 30.0f;
     pct->alignment = TextAnchor::MiddleCenter;
     pct->raycastTarget = false;
 
-    RectTransform* button = UiChild("Button", ui, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 90.0f}, {320.0f, 96.0f}, {0.5f, 0.0f});
+    RectTransform* button =
+        UiChild("Button", ui, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 90.0f}, {320.0f, 96.0f}, {0.5f, 0.0f});
     auto* buttonImage = button->gameObject().AddComponent<Image>();
     buttonImage->color = Color(0.96f, 0.45f, 0.62f, 1.0f);
     s.button = button->gameObject().AddComponent<Button>();
     ShowcaseScene* self = &s;
     s.button->onClick.AddListener(self, [self] { ++self->clicks; });
-    RectTransform* buttonText = UiChild("Label", &button->gameObject(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f),
-                                        Vector2(0.0f));
+    RectTransform* buttonText =
+        UiChild("Label", &button->gameObject(), Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     Text* bt = buttonText->gameObject().AddComponent<Text>();
     bt->text = "<b>Tap me</b>";
     bt->fontSize = 40.0f;

@@ -24,7 +24,7 @@ struct ShowcaseScene {
     Image* bar = nullptr;  // horizontal fill
     Text* title = nullptr;
     Button* button = nullptr;
-    int clicks = 0;        // button presses seen
+    int clicks = 0;  // button presses seen
 };
 
 // Builds the showcase under a new root object "Showcase" of the engine's active scene. The particle

@@ -12,10 +12,14 @@ ENG_REGISTER(Text)
 
 VertexGradient ColorGradient::Corners() const {
     switch (colorMode) {
-        case Mode::Single: return {topLeft, topLeft, topLeft, topLeft};
-        case Mode::HorizontalGradient: return {topLeft, topRight, topLeft, topRight};
-        case Mode::VerticalGradient: return {topLeft, topLeft, bottomLeft, bottomLeft};
-        case Mode::FourCornersGradient: break;
+        case Mode::Single:
+            return {topLeft, topLeft, topLeft, topLeft};
+        case Mode::HorizontalGradient:
+            return {topLeft, topRight, topLeft, topRight};
+        case Mode::VerticalGradient:
+            return {topLeft, topLeft, bottomLeft, bottomLeft};
+        case Mode::FourCornersGradient:
+            break;
     }
     return {topLeft, topRight, bottomLeft, bottomRight};
 }
@@ -40,17 +44,24 @@ struct Line {
     float width = 0, ascent = 0, height = 0;
 };
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
-Vector2 Text::preferredSize(float pixelsPerUnit) { return Layout(nullptr, pixelsPerUnit); }
+Vector2 Text::preferredSize(float pixelsPerUnit) {
+    return Layout(nullptr, pixelsPerUnit);
+}
 
-void Text::Populate(UiGeometry& geometry, const UiBuildContext& context) { Layout(&geometry, context.pixelsPerUnit); }
+void Text::Populate(UiGeometry& geometry, const UiBuildContext& context) {
+    Layout(&geometry, context.pixelsPerUnit);
+}
 
 Vector2 Text::Layout(UiGeometry* geometry, float r) {
     r = r > 1e-4f ? r : 1.0f;
-    const std::vector<StyledChar> chars = ParseRichText(text, fontSize, fontStyle == FontStyle::Bold, richText);
+    const std::vector<StyledChar> chars =
+        ParseRichText(text, fontSize, fontStyle == FontStyle::Bold, richText);
     std::vector<Item> items;
     items.reserve(chars.size());
     for (const StyledChar& c : chars) {
@@ -65,7 +76,8 @@ Vector2 Text::Layout(UiGeometry* geometry, float r) {
     // Kerning with the previous character of the same face and size.
     for (size_t i = 1; i < items.size(); ++i)
         if (items[i - 1].font == items[i].font && items[i - 1].px == items[i].px)
-            items[i - 1].advance += items[i].font->Kern(items[i - 1].c.codepoint, items[i].c.codepoint, float(items[i].px)) / r;
+            items[i - 1].advance +=
+                items[i].font->Kern(items[i - 1].c.codepoint, items[i].c.codepoint, float(items[i].px)) / r;
 
     const Rect rc = rect();
     const float maxWidth = rc.width;
@@ -82,7 +94,8 @@ Vector2 Text::Layout(UiGeometry* geometry, float r) {
             continue;
         }
         const float adv = items[i].advance;
-        if (enableWordWrapping && maxWidth > 0.0f && x + adv > maxWidth && i > start && items[i].c.codepoint != U' ') {
+        if (enableWordWrapping && maxWidth > 0.0f && x + adv > maxWidth && i > start &&
+            items[i].c.codepoint != U' ') {
             size_t breakAt = (lastSpace != SIZE_MAX && lastSpace > start) ? lastSpace : i;
             lines.push_back({start, breakAt});
             start = breakAt == i ? i : breakAt + 1;
@@ -128,8 +141,9 @@ Vector2 Text::Layout(UiGeometry* geometry, float r) {
                 const float gx = snap(pen);
                 const float x0 = gx + it.glyph.x0 / r, x1 = gx + it.glyph.x1 / r;
                 const float y0 = baseline + it.glyph.y0 / r, y1 = baseline + it.glyph.y1 / r;
-                Color c = it.c.hasColor ? Color(it.c.color.r, it.c.color.g, it.c.color.b, it.c.color.a * baseColor.a)
-                                        : baseColor;
+                Color c = it.c.hasColor
+                              ? Color(it.c.color.r, it.c.color.g, it.c.color.b, it.c.color.a * baseColor.a)
+                              : baseColor;
                 Color bl = c, br = c, tl = c, tr = c;
                 if (enableVertexGradient) {
                     bl = Mul(c, colorGradient.bottomLeft);

@@ -16,7 +16,11 @@ enum class TextAnchor {
 };
 
 // 0, 0.5 or 1 along x (left to right) and y (bottom to top).
-inline float AnchorX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
-inline float AnchorY(TextAnchor a) { return 1.0f - float(int(a) / 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return float(int(a) % 3) * 0.5f;
+}
+inline float AnchorY(TextAnchor a) {
+    return 1.0f - float(int(a) / 3) * 0.5f;
+}
 
 }  // namespace eng

@@ -37,11 +37,13 @@ void Send(Engine& engine, GameObject* go, F fn) {
     for (const auto& c : go->components())
         if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) engine.Guard([&] { fn(*dynamic_cast<H*>(c)); });
+        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+            engine.Guard([&] { fn(*dynamic_cast<H*>(c)); });
 }
 
 // Where a ray meets the plane z = 0 of an object, in its local space; false when parallel or behind.
-bool LocalHit(const Transform& t, const Vector3& origin, const Vector3& direction, Vector2& local, float& distance) {
+bool LocalHit(const Transform& t, const Vector3& origin, const Vector3& direction, Vector2& local,
+              float& distance) {
     const Matrix4 inv = t.worldToLocalMatrix();
     const Vector3 o(inv * Vector4(origin, 1.0f)), d(inv * Vector4(direction, 0.0f));
     if (std::fabs(d.z) < 1e-12f) return false;
@@ -56,7 +58,9 @@ bool LocalHit(const Transform& t, const Vector3& origin, const Vector3& directio
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
 
-UISystem::~UISystem() { engine_.input.RemoveReceiver(this); }
+UISystem::~UISystem() {
+    engine_.input.RemoveReceiver(this);
+}
 
 UISystem* UISystem::Install(Engine& engine) {
     if (UISystem* existing = Of(engine)) return existing;
@@ -69,7 +73,9 @@ UISystem* UISystem::Install(Engine& engine) {
     return ui;
 }
 
-UISystem* UISystem::Of(const Engine& engine) { return engine.GetSystem<UISystem>(); }
+UISystem* UISystem::Of(const Engine& engine) {
+    return engine.GetSystem<UISystem>();
+}
 
 void UISystem::OnShutdown() {
     if (render_) render_->RemoveHook(this);
@@ -121,7 +127,8 @@ void UISystem::LayoutCanvas(Canvas& canvas) {
     } else {
         const Rect pr = canvas.pixelRect();
         const CanvasScaler* scaler = go.GetComponent<CanvasScaler>();
-        const float scale = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(pr.size(), Screen::dpi()) : 1.0f;
+        const float scale =
+            scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(pr.size(), Screen::dpi()) : 1.0f;
         canvas.scaleFactor_ = scale > 0.0f ? scale : 1.0f;
         const Vector2 size = pr.size() / canvas.scaleFactor_;
         if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
@@ -167,7 +174,8 @@ float UISystem::WorldPixelsPerUnit(const Canvas& canvas) const {
     } else {
         const float d = std::max(1e-3f, glm::dot(canvas.transform().position() - cam->transform().position(),
                                                  cam->transform().forward()));
-        pixelsPerWorld = float(cam->pixelHeight()) / (2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        pixelsPerWorld =
+            float(cam->pixelHeight()) / (2.0f * d * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
     }
     // Quantised to quarter octaves, so that a moving camera does not rasterise every size.
     const float ppu = std::clamp(pixelsPerWorld * unit, 0.05f, 8.0f);
@@ -176,7 +184,8 @@ float UISystem::WorldPixelsPerUnit(const Canvas& canvas) const {
 
 void UISystem::Build(Canvas& canvas, Batch& batch) {
     UiBuildContext ctx;
-    ctx.pixelsPerUnit = canvas.renderMode == RenderMode::WorldSpace ? WorldPixelsPerUnit(canvas) : canvas.scaleFactor();
+    ctx.pixelsPerUnit =
+        canvas.renderMode == RenderMode::WorldSpace ? WorldPixelsPerUnit(canvas) : canvas.scaleFactor();
     UiGeometry geometry;
     for (int attempt = 0; attempt < 2; ++attempt) {
         geometry.Clear();
@@ -242,7 +251,8 @@ void UISystem::DrawInCamera(RenderContext& ctx) {
         const Vector3 d = c->transform().position() - ctx.cameraPosition;
         order.push_back({glm::dot(d, d), &it->second});
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [dist, batch] : order) DrawBatch(*batch, ctx, 1);
 }
 
@@ -331,14 +341,19 @@ bool UISystem::OnPointer(const PointerEvent& e) {
             presses_.erase(it);
             data.pressPosition = press.position;
             data.pressTarget = press.target.get();
-            Send<PointerUpHandler>(engine_, press.target.get(), [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+            Send<PointerUpHandler>(engine_, press.target.get(),
+                                   [&](PointerUpHandler& h) { h.OnPointerUp(data); });
             Hit hit;
-            GameObject* clickNow = Raycast(e.position, hit) ? FindHandler<PointerClickHandler>(&hit.graphic->gameObject()) : nullptr;
+            GameObject* clickNow = Raycast(e.position, hit)
+                                       ? FindHandler<PointerClickHandler>(&hit.graphic->gameObject())
+                                       : nullptr;
             if (clickNow && clickNow == press.click.get())
-                Send<PointerClickHandler>(engine_, clickNow, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+                Send<PointerClickHandler>(engine_, clickNow,
+                                          [&](PointerClickHandler& h) { h.OnPointerClick(data); });
             return true;
         }
-        case PointerEvent::Phase::Move: return presses_.count(e.finger) != 0;
+        case PointerEvent::Phase::Move:
+            return presses_.count(e.finger) != 0;
     }
     return false;
 }
@@ -360,7 +375,8 @@ bool UISystem::TapObject(GameObject& object) {
     Ref<GameObject> keepClick(click), keepTarget(data.pressTarget);
     Send<PointerDownHandler>(engine_, down, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
     Send<PointerUpHandler>(engine_, keepTarget.get(), [&](PointerUpHandler& h) { h.OnPointerUp(data); });
-    Send<PointerClickHandler>(engine_, keepClick.get(), [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+    Send<PointerClickHandler>(engine_, keepClick.get(),
+                              [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     bool clearBars = true;
     void OnPreRender(Camera& cam) override {
         const float s = (float(Screen::width()) / float(Screen::height())) / 0.5625f;
-        cam.rect = s < 1.0f ? Rect{0.0f, (1.0f - s) * 0.5f, 1.0f, s} : Rect{(1.0f - 1.0f / s) * 0.5f, 0.0f, 1.0f / s, 1.0f};
+        cam.rect = s < 1.0f ? Rect{0.0f, (1.0f - s) * 0.5f, 1.0f, s}
+                            : Rect{(1.0f - 1.0f / s) * 0.5f, 0.0f, 1.0f / s, 1.0f};
         if (clearBars) Graphics::ClearScreen(Color::black());
     }
 };
@@ -99,7 +100,8 @@ TEST_F(CameraTest, ProjectionsRoundTripAndRaysPassThroughThePoint) {
         EXPECT_NEAR(screen.x, c.rect.x * w + vp.x * c.rect.width * w, 1e-3f);
         const Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
         const Vector3 toPoint = c.world - ray.origin;
-        EXPECT_NEAR(glm::length(glm::cross(toPoint, ray.direction)), 0.0f, 1e-4f) << "the ray passes the point";
+        EXPECT_NEAR(glm::length(glm::cross(toPoint, ray.direction)), 0.0f, 1e-4f)
+            << "the ray passes the point";
         EXPECT_GT(glm::dot(toPoint, ray.direction), 0.0f);
     }
     // A point straight ahead projects to the viewport centre at its distance.

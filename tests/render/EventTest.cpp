@@ -65,7 +65,8 @@ TEST_F(EventTest, MouseTouchAndKeysBecomeEngineInput) {
     Frame();
     EXPECT_EQ(engine.input.touchCount(), 1);
     EXPECT_EQ(engine.input.touchPosition(0), Vector2(18, 144));
-    EXPECT_EQ(engine.input.mousePosition(), Vector2(45, 120)) << "the second finger does not move the pointer";
+    EXPECT_EQ(engine.input.mousePosition(), Vector2(45, 120))
+        << "the second finger does not move the pointer";
     Finger(SDL_FINGERUP, 202, 0.2f, 0.1f);
     Frame();
     EXPECT_EQ(engine.input.touchCount(), 0);

@@ -20,10 +20,14 @@ TEST_F(ImageTest, FilledImageCoversExactlyItsFilledPart) {
         {"horizontal from the left, half", Image::FillMethod::Horizontal, 0, true, 0.5f, 15, 45, 60, 100},
         {"horizontal from the right, half", Image::FillMethod::Horizontal, 1, true, 0.5f, 45, 75, 60, 100},
         {"vertical from the bottom, quarter", Image::FillMethod::Vertical, 0, true, 0.25f, 15, 75, 60, 70},
-        {"radial from the top, clockwise, quarter", Image::FillMethod::Radial360, 2, true, 0.25f, 45, 75, 80, 100},
-        {"radial from the bottom, counter-clockwise, half", Image::FillMethod::Radial360, 0, false, 0.5f, 45, 75, 60, 100},
-        {"radial from the left, clockwise, half", Image::FillMethod::Radial360, 3, true, 0.5f, 15, 75, 80, 100},
-        {"quarter circle from the lower left, full", Image::FillMethod::Radial90, 0, true, 1.0f, 15, 75, 60, 100},
+        {"radial from the top, clockwise, quarter", Image::FillMethod::Radial360, 2, true, 0.25f, 45, 75, 80,
+         100},
+        {"radial from the bottom, counter-clockwise, half", Image::FillMethod::Radial360, 0, false, 0.5f, 45,
+         75, 60, 100},
+        {"radial from the left, clockwise, half", Image::FillMethod::Radial360, 3, true, 0.5f, 15, 75, 80,
+         100},
+        {"quarter circle from the lower left, full", Image::FillMethod::Radial90, 0, true, 1.0f, 15, 75, 60,
+         100},
         {"empty", Image::FillMethod::Horizontal, 0, true, 0.0f, 0, 0, 0, 0},
     };
     GameObject* canvas = MakeCanvas();
@@ -62,7 +66,8 @@ TEST_F(ImageTest, FillAmountIsClampedAndSlicedSpritesKeepTheirBorder) {
         for (int x = 0; x < 4; ++x)
             tex->SetPixel(x, y, (x == 0 || y == 0 || x == 3 || y == 3) ? Color::red() : Color::green());
     Texture* t = Assets::Keep(std::move(tex), "test:sliced.png");
-    Sprite* sprite = Assets::Keep(Sprite::Create(t, {0, 0, 4, 4}, Vector2(0.5f), 100.0f, Vector4(1.0f)), "test:sliced");
+    Sprite* sprite =
+        Assets::Keep(Sprite::Create(t, {0, 0, 4, 4}, Vector2(0.5f), 100.0f, Vector4(1.0f)), "test:sliced");
     img->sprite = sprite;
     img->type = Image::Type::Sliced;
     img->SetFillAmount(1.0f);

@@ -1,8 +1,8 @@
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <stb_image_write.h>
 
 #include "platform/assets.h"
 #include "tests/render/RenderFixture.h"
@@ -20,7 +20,9 @@ void WriteAll(const fs::path& p, const std::vector<uint8_t>& b) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
-void WriteText(const fs::path& p, const std::string& s) { std::ofstream(p) << s; }
+void WriteText(const fs::path& p, const std::string& s) {
+    std::ofstream(p) << s;
+}
 
 class AssetTest : public RenderTest {
 protected:
@@ -39,9 +41,10 @@ struct PrimitiveCase {
 };
 
 TEST(Primitives, FacesPointOutwardAndSizesAreTheEngineDefaults) {
-    const PrimitiveCase cases[] = {{"Box", {1, 1, 1}},      {"RoundedBox", {1, 1, 1}}, {"Sphere", {1, 1, 1}},
-                                   {"Cylinder", {1, 2, 1}}, {"Capsule", {1, 2, 1}},    {"Torus", {1.4f, 0.4f, 1.4f}},
-                                   {"Plane", {10, 0, 10}},  {"Quad", {1, 1, 0}}};
+    const PrimitiveCase cases[] = {{"Box", {1, 1, 1}},     {"RoundedBox", {1, 1, 1}},
+                                   {"Sphere", {1, 1, 1}},  {"Cylinder", {1, 2, 1}},
+                                   {"Capsule", {1, 2, 1}}, {"Torus", {1.4f, 0.4f, 1.4f}},
+                                   {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}};
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto m = Mesh::Primitive(c.name);
@@ -131,7 +134,8 @@ TEST_F(AssetTest, MaterialFilesNameAShaderAndItsValues) {
 }
 
 TEST_F(AssetTest, RendererMaterialFieldsReadPathsAndCopiesGetTheirOwnInstance) {
-    WriteText(dir / "red.json", R"({"shader": "Unlit", "properties": {"_Color": {"r": 1, "g": 0, "b": 0, "a": 1}}})");
+    WriteText(dir / "red.json",
+              R"({"shader": "Unlit", "properties": {"_Color": {"r": 1, "g": 0, "b": 0, "a": 1}}})");
     GameObject* go = GameObject::Create("Thing");
     go->AddComponent<MeshFilter>();
     auto* r = go->AddComponent<MeshRenderer>();
@@ -152,6 +156,16 @@ TEST_F(AssetTest, RendererMaterialFieldsReadPathsAndCopiesGetTheirOwnInstance) {
     EXPECT_NE(rc->sharedMaterial(), r->sharedMaterial()) << "the copy draws with a copy of its own";
     EXPECT_EQ(rc->sharedMaterial()->color(), Color::green());
     EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), Assets::PrimitiveMesh("Sphere"));
+
+    Mesh* bent = go->GetComponent<MeshFilter>()->mesh();
+    bent->EditVertices()[0] = Vector3(9.0f);
+    GameObject* copy2 = Instantiate(*go);
+    Mesh* copied = copy2->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, bent) << "a copy of the original's own mesh";
+    EXPECT_EQ(copied->vertices()[0], Vector3(9.0f));
+    DestroyImmediate(go);
+    EXPECT_EQ(copy2->GetComponent<MeshFilter>()->sharedMesh(), copied);
 }
 
 TEST_F(AssetTest, TexturesAndAtlasesLoadFromFiles) {

@@ -103,5 +103,54 @@ TEST_F(MeshRenderTest, GameShaderWithItsOwnPropertiesDraws) {
     EXPECT_EQ(right, (Pixel{0, 0, 255, 255}));
 }
 
+TEST_F(MeshRenderTest, SwappedAndEditedMeshesAreDrawnAsTheyAreNow) {
+    MakeCamera({0, 0, -5}, Color::black());
+    GameObject* go = MakeBox(Color::white(), 0);
+    go->GetComponent<MeshRenderer>()->SetSharedMaterial(Assets::DefaultMaterial("Unlit"));
+    auto* filter = go->GetComponent<MeshFilter>();
+    const Camera* cam = Camera::main();
+    // Near the corner of the box's front face, inside the box but outside a sphere of the same size.
+    const Vector3 corner = cam->WorldToScreenPoint({0.45f, 0.45f, -0.5f});
+    Capture();
+    EXPECT_EQ(AtScreen(corner), (Pixel{255, 255, 255, 255}));
+    filter->SetSharedMesh(Assets::PrimitiveMesh("Sphere"));
+    Capture();
+    EXPECT_EQ(AtScreen(corner), (Pixel{0, 0, 0, 255}));
+
+    // A deformer bends the filter's own copy; the shared sphere stays as it was.
+    Mesh* own = filter->mesh();
+    EXPECT_NE(own, Assets::PrimitiveMesh("Sphere"));
+    for (Vector3& v : own->EditVertices()) v *= 2.0f;
+    Capture();
+    EXPECT_EQ(AtScreen(corner), (Pixel{255, 255, 255, 255}));
+    EXPECT_NEAR(Assets::PrimitiveMesh("Sphere")->bounds().size().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(go->GetComponent<MeshRenderer>()->bounds().size().x, 2.0f, 1e-4f);
+}
+
+TEST_F(MeshRenderTest, SpritesDrawTheirRectangleOfTheTextureTintedAndFlipped) {
+    MakeCamera({0, 0, -5}, Color::black());
+    auto tex = std::make_unique<Texture>(2, 1);
+    tex->filterMode = Texture::FilterMode::Point;
+    tex->SetPixel(0, 0, Color::red());
+    tex->SetPixel(1, 0, Color::blue());
+    Texture* t = Assets::Keep(std::move(tex), "test:sprite.png");
+    Sprite* sprite = Assets::Keep(Sprite::Create(t, {0, 0, 2, 1}, Vector2(0.5f), 1.0f), "test:sprite");
+    GameObject* go = GameObject::Create("Sprite");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    const Camera* cam = Camera::main();
+    const Vector3 left = cam->WorldToScreenPoint({-0.5f, 0, 0}),
+                  right = cam->WorldToScreenPoint({0.5f, 0, 0});
+    Capture();
+    EXPECT_EQ(AtScreen(left), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(AtScreen(right), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(AtScreen(cam->WorldToScreenPoint({0, 0.7f, 0})), (Pixel{0, 0, 0, 255})) << "one unit high";
+    r->flipX = true;
+    r->color = Color(1, 1, 1, 0.5f);
+    Capture();
+    EXPECT_TRUE(Near(AtScreen(left), Pixel{0, 0, 128, 255})) << AtScreen(left);
+    EXPECT_TRUE(Near(AtScreen(right), Pixel{128, 0, 0, 255})) << AtScreen(right);
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -129,7 +129,11 @@ TEST_F(PointerTest, TapOnAControlRunsItsWiredOperation) {
     GameObject* target = GameObject::Create("Target");
     auto* counter = target->AddComponent<PressCounter>();
     b->onClick.calls.push_back({target, "PressCounter.Count"});
-    GameObject* label = Rect(&b->gameObject(), "Label", {0, 0}, {40, 40})->gameObject().AddComponent<Text>()->gameObject().parent();
+    GameObject* label = Rect(&b->gameObject(), "Label", {0, 0}, {40, 40})
+                            ->gameObject()
+                            .AddComponent<Text>()
+                            ->gameObject()
+                            .parent();
     (void)label;
 
     EXPECT_TRUE(engine.input.TapObject(b->gameObject()));

@@ -19,11 +19,16 @@ struct Pixel {
 inline std::ostream& operator<<(std::ostream& os, const Pixel& p) {
     return os << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
 }
-inline int ToByte(float v) { return int(std::lround(Clamp01(v) * 255.0f)); }
-inline Pixel ToPixel(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}; }
+inline int ToByte(float v) {
+    return int(std::lround(Clamp01(v) * 255.0f));
+}
+inline Pixel ToPixel(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+}
 // Channels within one step of each other (GL may round a half either way).
 inline bool Near(const Pixel& a, const Pixel& b, int tolerance = 1) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 class RenderTest : public ::testing::Test {
@@ -52,7 +57,8 @@ protected:
     Pixel AtScreen(const Vector3& screen) const { return At(int(screen.x), int(screen.y)); }
     void Frame() { engine.Frame(1.0f / 60.0f); }
 
-    Camera* MakeCamera(const Vector3& position = {0, 0, -5}, const Color& background = Color(0.2f, 0.4f, 0.6f, 1.0f)) {
+    Camera* MakeCamera(const Vector3& position = {0, 0, -5},
+                       const Color& background = Color(0.2f, 0.4f, 0.6f, 1.0f)) {
         GameObject* go = GameObject::Create("Main Camera");
         go->transform().SetPosition(position);
         Camera* cam = go->AddComponent<Camera>();

@@ -61,3 +61,36 @@ TEST_F(ShowcaseTest, TheSceneFileDrawsTheSameAsTheSceneBuiltInCode) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Runs only with a real display (for example under xvfb-run with SDL_VIDEODRIVER unset).
+TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
+    Engine engine;
+    LaunchOptions o;
+    o.headless = false;
+    o.width = 360;
+    o.height = 640;
+    engine.options = o;
+    RenderSystem* r = RenderSystem::Install(engine, o);
+    if (!r->ok()) GTEST_SKIP() << r->message();
+    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy")
+        GTEST_SKIP() << "no real display";
+    UISystem::Install(engine);
+    ShowcaseScene s;
+    BuildShowcaseScene(s);
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(r->ScreenSize(), Vector2(360, 640));
+    ASSERT_TRUE(r->SaveScreenshot(std::string(SILICONE_BINARY_DIR) + "/showcase-window.png"));
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r->CaptureFrame(px, w, h));
+    EXPECT_EQ((Pixel{px[8], px[9], px[10], 255}), ToPixel(s.camera->backgroundColor))
+        << "sky in the top-left corner";
+    std::printf("driver %s, %dx%d, dpi %.0f, vsync %s\n", r->window()->driver().c_str(), w, h, r->dpi(),
+                r->window()->vsync() ? "on" : "off");
+}
+
+}  // namespace
+}  // namespace eng::test

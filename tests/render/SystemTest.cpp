@@ -120,7 +120,8 @@ TEST(WindowedRender, WithoutADisplayItSaysSoAndNamesTheOtherModes) {
         end = err.find('\n', at);
         if (end == std::string::npos) end = err.size();
         const std::string line = err.substr(at, end - at);
-        if (line.find("display") != std::string::npos || line.rfind("silicone-shop", 0) == 0) ours.push_back(line);
+        if (line.find("display") != std::string::npos || line.rfind("silicone-shop", 0) == 0)
+            ours.push_back(line);
     }
     ASSERT_EQ(ours.size(), 1u) << err;
     EXPECT_NE(ours[0].find("cannot open a display"), std::string::npos) << err;
@@ -144,8 +145,10 @@ protected:
 TEST_F(LayoutTest, AnchoredPositionsSurviveAParentResizeAndFollowTransformMoves) {
     GameObject* canvas = MakeCanvas();
     RectTransform* panel = Rect(canvas, "Panel", {0, 0}, {0, 0}, Vector2(0.0f), Vector2(1.0f));
-    RectTransform* fill = Rect(&panel->gameObject(), "Fill", {0, 0}, {-20, -20}, Vector2(0.0f), Vector2(1.0f));
-    RectTransform* corner = Rect(&panel->gameObject(), "Corner", {-10, -10}, {20, 20}, Vector2(1.0f), Vector2(1.0f));
+    RectTransform* fill =
+        Rect(&panel->gameObject(), "Fill", {0, 0}, {-20, -20}, Vector2(0.0f), Vector2(1.0f));
+    RectTransform* corner =
+        Rect(&panel->gameObject(), "Corner", {-10, -10}, {20, 20}, Vector2(1.0f), Vector2(1.0f));
     corner->SetPivot(Vector2(1.0f));
     Frame();
     EXPECT_EQ(fill->rect().size(), Vector2(180, 80));
@@ -158,7 +161,8 @@ TEST_F(LayoutTest, AnchoredPositionsSurviveAParentResizeAndFollowTransformMoves)
     EXPECT_EQ(Vector2(corner->transform().position()), Vector2(290, 90));
 
     corner->transform().SetLocalPosition(corner->transform().localPosition() + Vector3(-5, 0, 0));
-    EXPECT_EQ(corner->anchoredPosition(), Vector2(-15, -10)) << "a move of the transform is a move of the anchored position";
+    EXPECT_EQ(corner->anchoredPosition(), Vector2(-15, -10))
+        << "a move of the transform is a move of the anchored position";
     Frame();
     EXPECT_EQ(Vector2(corner->transform().position()), Vector2(285, 90));
 }

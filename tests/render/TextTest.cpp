@@ -28,7 +28,8 @@ TEST_F(TextTest, TextIsInkedInsideItsRectangleWhereTheAlignmentPutsIt) {
     const Font& font = Font::Get(Font::Face::Regular);
     // One line centred vertically: its baseline sits an ascent below the top of the centred line box.
     const float baseline = 80.0f + font.LineHeight(20.0f) * 0.5f - font.Ascent(20.0f);
-    const AlignCase cases[] = {{TextAnchor::MiddleLeft, "left"}, {TextAnchor::MiddleCenter, "centre"},
+    const AlignCase cases[] = {{TextAnchor::MiddleLeft, "left"},
+                               {TextAnchor::MiddleCenter, "centre"},
                                {TextAnchor::MiddleRight, "right"}};
     for (const AlignCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,8 +104,8 @@ TEST_F(TextTest, GradientPresetTintsTheCorners) {
 }
 
 TEST(RichTextParse, TagsNestAndUnknownMarkupStaysText) {
-    const auto chars = ParseRichText("a<b>b</b><size=50%>c</size><#00FF00>d<color=red>e</color>f</color><i>g", 20.0f,
-                                     false, true);
+    const auto chars = ParseRichText("a<b>b</b><size=50%>c</size><#00FF00>d<color=red>e</color>f</color><i>g",
+                                     20.0f, false, true);
     std::u32string cps;
     for (const auto& c : chars) cps.push_back(c.codepoint);
     EXPECT_EQ(cps, U"abcdef<i>g");
