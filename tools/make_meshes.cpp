@@ -135,7 +135,7 @@ std::unique_ptr<eng::Mesh> TwistFrame(int frame) {
     const float p = static_cast<float>(frame) / (kTwistFrames - 1);
     const float e = p * p * (3.0f - 2.0f * p);
     const float radius = kRadius * (1.0f - 0.5f * e);
-    const float length = kLength * (1.0f + 0.75f * e);
+    const float length = kLength * (1.0f + 0.3f * e);
     const float lobes = 0.42f * e;
     const float turns = 2.25f * e;
     const float k = 40.0f * (1.0f - e) + 3.0f * e;  // end profile: flat at first, round at the end

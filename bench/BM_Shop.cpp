@@ -1,0 +1,90 @@
+// One headless frame of the shop scene in steady state with machine 0 mixing: rollers and lump
+// turning, a colour sweep or swirl and the cooldown gauge running, a new cube colour every two
+// seconds. Logic only (no rendering), the whole engine frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/AllocCounter.h"
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShopEngine {
+    eng::Engine engine;
+    fs::path dataDir;
+    silicone::RollingMachine* machine = nullptr;
+    std::string error;
+
+    ShopEngine() {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        dataDir = fs::temp_directory_path() / ("silicone-bench-shop-" + std::to_string(getpid()));
+        eng::LaunchOptions o;
+        o.headless = true;
+        o.seed = 1;
+        o.dataDir = dataDir.string();
+        o.assetsDir = SILICONE_ASSETS_DIR;
+        engine.options = o;
+        engine.random.Seed(1);
+        eng::AssetDatabase::SetRoot(SILICONE_ASSETS_DIR);
+        eng::AssetDatabase::SetGeneratedRoot(SILICONE_GENERATED_DIR);
+        auto source = std::make_unique<eng::JsonSceneSource>();
+        if (!source->Open(error)) return;
+        eng::JsonSceneSource::Install(engine, std::move(source));
+        eng::InstallSystems(engine, o);
+        engine.scenes.LoadScene("Game");
+        engine.scenes.ApplyRequests();
+        Run(4.0f);  // machine 0 fed, the cube row laid out
+        silicone::GameManager* gm = silicone::GameManager::Instance();
+        machine = gm ? gm->Machine(0) : nullptr;
+        if (!machine || !machine->HasWhiteSilicone()) {
+            error = "the shop scene did not come up (no machine 0 with white silicone)";
+            machine = nullptr;
+        }
+    }
+    ~ShopEngine() {
+        engine.Shutdown();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 120.0f); ++i) engine.Frame(1.0f / 120.0f);
+    }
+};
+
+const eng::Color kColors[] = {{0, 1, 1, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+
+void BM_ShopFrame(benchmark::State& state) {
+    ShopEngine shop;
+    if (!shop.machine) {
+        state.SkipWithError(shop.error.c_str());
+        return;
+    }
+    int frame = 0, colour = 0;
+    shop.machine->AddColor(kColors[colour++ % 4]);
+    shop.Run(1.0f);
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        // A cube colour every two seconds keeps a cooldown, the gauge and a sweep or swirl going.
+        if (++frame % 240 == 0) shop.machine->AddColor(kColors[colour++ % 4]);
+        const uint64_t before = bench::AllocCount();
+        shop.engine.Frame(1.0f / 120.0f);
+        allocs += bench::AllocCount() - before;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / frames : 0.0;
+}
+BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
