@@ -16,6 +16,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/tween.h"
 
 namespace {
 
@@ -75,15 +76,21 @@ void BM_ShopFrame(benchmark::State& state) {
     shop.machine->AddColor(kColors[colour++ % 4]);
     shop.Run(1.0f);
     uint64_t allocs = 0;
+    int64_t coolingFrames = 0;
     for (auto _ : state) {
         // A cube colour every two seconds keeps a cooldown, the gauge and a sweep or swirl going.
         if (++frame % 240 == 0) shop.machine->AddColor(kColors[colour++ % 4]);
         const uint64_t before = bench::AllocCount();
         shop.engine.Frame(1.0f / 120.0f);
         allocs += bench::AllocCount() - before;
+        coolingFrames += shop.machine->hasCoolDown ? 1 : 0;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / frames : 0.0;
+    // What the frame had to do: the share of frames with a cooldown running, live tweens and routines.
+    state.counters["cooling_share"] = frames > 0 ? static_cast<double>(coolingFrames) / frames : 0.0;
+    state.counters["tweens"] = static_cast<double>(eng::TweenManager::Of(shop.engine).ActiveCount());
+    state.counters["routines"] = static_cast<double>(shop.engine.scheduler.RunningCount());
 }
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
