@@ -5,6 +5,29 @@ namespace {
 
 using CameraTest = RenderTest;
 
+TEST_F(CameraTest, CamerasRenderByDepthIntoTheirViewports) {
+    Camera* back = MakeCamera({0, 0, -5}, Color::red());
+    back->depth = -1.0f;
+    GameObject* go = GameObject::Create("Overlay Camera");
+    Camera* front = go->AddComponent<Camera>();
+    front->depth = 1.0f;
+    front->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    front->clearFlags = CameraClearFlags::SolidColor;
+    front->backgroundColor = Color::blue();
+    Capture();
+    EXPECT_EQ(At(10, 80), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(At(80, 80), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(front->pixelWidth(), 45);
+    front->clearFlags = CameraClearFlags::Depth;  // keeps the colour below
+    Capture();
+    EXPECT_EQ(At(80, 80), (Pixel{255, 0, 0, 255}));
+    front->depth = -2.0f;  // now drawn first, then covered
+    front->clearFlags = CameraClearFlags::SolidColor;
+    Capture();
+    EXPECT_EQ(At(80, 80), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(Camera::main(), back) << "the camera named Main Camera";
+}
+
 TEST_F(CameraTest, ClearsItsViewportToTheBackgroundColour) {
     MakeCamera({0, 0, -5}, Color(0.2f, 0.4f, 0.6f, 1.0f));
     Capture();

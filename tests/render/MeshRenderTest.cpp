@@ -103,6 +103,32 @@ TEST_F(MeshRenderTest, GameShaderWithItsOwnPropertiesDraws) {
     EXPECT_EQ(right, (Pixel{0, 0, 255, 255}));
 }
 
+TEST_F(MeshRenderTest, TransparentMaterialsDrawInRenderQueueOrder) {
+    MakeCamera({0, 0, -5}, Color::black());
+    auto quad = [&](const Color& c, float z, int queue) {
+        GameObject* go = GameObject::Create("Quad");
+        go->transform().SetPosition({0, 0, z});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Quad"));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(Assets::DefaultMaterial("Unlit/Transparent"));
+        Material* m = r->material();
+        m->SetColor(c);
+        m->SetRenderQueue(queue);
+        return m;
+    };
+    // The nearer quad has the lower queue: the queue, not the distance, decides.
+    Material* nearer = quad(Color(1, 0, 0, 0.5f), -1.0f, 3001);
+    Material* farther = quad(Color(0, 0, 1, 0.5f), 0.0f, 3002);
+    Capture();
+    // Red over black, then blue over that: blue on top.
+    EXPECT_TRUE(Near(At(45, 80), ToPixel(Color(0.25f, 0.0f, 0.5f, 1.0f)))) << At(45, 80);
+    farther->SetRenderQueue(3000);
+    Capture();
+    EXPECT_TRUE(Near(At(45, 80), ToPixel(Color(0.5f, 0.0f, 0.25f, 1.0f)))) << At(45, 80);
+    nearer->SetRenderQueue(-1);
+    EXPECT_EQ(nearer->renderQueue(), RenderQueue::Transparent) << "back to the shader's";
+}
+
 TEST_F(MeshRenderTest, SwappedAndEditedMeshesAreDrawnAsTheyAreNow) {
     MakeCamera({0, 0, -5}, Color::black());
     GameObject* go = MakeBox(Color::white(), 0);
