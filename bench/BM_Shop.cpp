@@ -2,7 +2,6 @@
 // turning, a colour sweep or swirl and the cooldown gauge running, a new cube colour every two
 // seconds. Logic only (no rendering), the whole engine frame.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

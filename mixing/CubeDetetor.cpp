@@ -16,11 +16,18 @@ void CubeDetetor::OnTriggerEnter(eng::Collider* other) {
     RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
     if (machine && machine->HasWhiteSilicone()) {
         switch (_zoneType) {
-            case ZoneType::SiliconeZone: cube->OnEnterSilizoneZone(); break;
-            case ZoneType::Color: cube->OnEnterColorZone(machineID); break;
-            case ZoneType::Automove: cube->OnEnterMoveZone(_changeX, machineID, false); break;
+            case ZoneType::SiliconeZone:
+                cube->OnEnterSilizoneZone();
+                break;
+            case ZoneType::Color:
+                cube->OnEnterColorZone(machineID);
+                break;
+            case ZoneType::Automove:
+                cube->OnEnterMoveZone(_changeX, machineID, false);
+                break;
             case ZoneType::Respawn:
-            case ZoneType::OutScreenZone: break;
+            case ZoneType::OutScreenZone:
+                break;
         }
     } else {
         cube->OnEnterRespawnZone();

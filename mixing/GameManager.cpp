@@ -56,13 +56,25 @@ RollingMachine* GameManager::Machine(int32_t machineID) const {
     return _rollingMachine[machineID].get();
 }
 
-SiliconeCube* GameManager::CurrentCube() const { return currentCube.get(); }
-TwistOutPut* GameManager::CurrentProduct() const { return currentProduct.get(); }
-RollingMachine* GameManager::CurrentRollingMachine() const { return currentRollingMachine.get(); }
-ColorMixer* GameManager::Mixer() const { return _colorMixer.get(); }
-SiliconeCubesController* GameManager::CubesController() const { return _siliconeCubesController.get(); }
+SiliconeCube* GameManager::CurrentCube() const {
+    return currentCube.get();
+}
+TwistOutPut* GameManager::CurrentProduct() const {
+    return currentProduct.get();
+}
+RollingMachine* GameManager::CurrentRollingMachine() const {
+    return currentRollingMachine.get();
+}
+ColorMixer* GameManager::Mixer() const {
+    return _colorMixer.get();
+}
+SiliconeCubesController* GameManager::CubesController() const {
+    return _siliconeCubesController.get();
+}
 
-bool GameManager::IsActive(const RollingMachine* machine) { return machine && machine->isActiveAndEnabled(); }
+bool GameManager::IsActive(const RollingMachine* machine) {
+    return machine && machine->isActiveAndEnabled();
+}
 
 void GameManager::SetHighlight(RollingMachine* machine, bool on) {
     if (eng::HighlightEffect* h = machine ? machine->highlightEffect.get() : nullptr) h->SetHighlighted(on);
@@ -102,17 +114,21 @@ void GameManager::CubeToMachine(int32_t machineID) {
 
     cube->OnSelect();
     machine->hasCoolDown = true;
-    if (SiliconeCubesController* cubes = _siliconeCubesController.get()) cubes->RespawnCube(cube->ID(), false);
+    if (SiliconeCubesController* cubes = _siliconeCubesController.get())
+        cubes->RespawnCube(cube->ID(), false);
     SetHighlight(machine, true);
     eng::Vector3 target = cube->transform().position();
     if (SiliconeCubesController* cubes = _siliconeCubesController.get()) {
         const auto& drops = cubes->MoveEndPointsForMachine();
-        if (static_cast<size_t>(machineID) < drops.size() && drops[machineID]) target = drops[machineID]->position();
+        if (static_cast<size_t>(machineID) < drops.size() && drops[machineID])
+            target = drops[machineID]->position();
     }
     const float r = engine().random.Range(-1.01f, 1.01f);
     target += eng::Vector3(r, 1.0f, 0.0f);
     eng::Ref<RollingMachine> m(machine);
-    eng::Tweens::Jump(cube->transform(), target, 2.2f, 1, 0.3f).OnComplete([m] { SetHighlight(m.get(), false); });
+    eng::Tweens::Jump(cube->transform(), target, 2.2f, 1, 0.3f).OnComplete([m] {
+        SetHighlight(m.get(), false);
+    });
     currentCube.reset();
 }
 
@@ -169,9 +185,11 @@ void GameManager::OnDownCube(SiliconeCube* cube) {
 void GameManager::OnDownProduct(TwistOutPut* product) {
     TwistOutPut* selected = currentProduct.get();
     if (selected && selected != product) {
-        if (ProductCustomer* customer = ProductCustomer::Of(currentCharacter.get())) customer->SetHighlight(false);
+        if (ProductCustomer* customer = ProductCustomer::Of(currentCharacter.get()))
+            customer->SetHighlight(false);
         if (eng::HighlightEffect* h = selected->highlightEffect.get()) h->SetHighlighted(false);
-        if (eng::HighlightEffect* h = product ? product->highlightEffect.get() : nullptr) h->SetHighlighted(true);
+        if (eng::HighlightEffect* h = product ? product->highlightEffect.get() : nullptr)
+            h->SetHighlighted(true);
     }
     if (SiliconeCube* cube = currentCube.get()) {
         cube->OnDeselect();
@@ -291,9 +309,15 @@ void GameManager::FadeSilicone(float volume, float duration) {
     if (eng::AudioSource* source = _siliconeAS.get()) _siliconeTN = eng::TweenFade(*source, volume, duration);
 }
 
-void GameManager::PlaySiliconeSound() { FadeSilicone(1.0f, 0.2f); }
-void GameManager::StopSiliconeSound() { FadeSilicone(0.0f, 0.2f); }
-void GameManager::StopSiliconeSoundDelayed() { FadeSilicone(0.0f, 0.5f); }
+void GameManager::PlaySiliconeSound() {
+    FadeSilicone(1.0f, 0.2f);
+}
+void GameManager::StopSiliconeSound() {
+    FadeSilicone(0.0f, 0.2f);
+}
+void GameManager::StopSiliconeSoundDelayed() {
+    FadeSilicone(0.0f, 0.5f);
+}
 
 void GameManager::SmallCubeSound() {
     CancelInvoke("StopSiliconeSoundDelayed");

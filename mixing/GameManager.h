@@ -119,7 +119,8 @@ void GameManager::Reflect(B& t) {
     t.Field("cubeColors", &G::cubeColors);
     t.Field("_machineAS", &G::_machineAS);
     t.Field("_siliconeAS", &G::_siliconeAS);
-    t.Property("_siliconeTN", [](const G& g) { return g._siliconeTN.IsActive(); }, [](G&, bool) {});
+    t.Property(
+        "_siliconeTN", [](const G& g) { return g._siliconeTN.IsActive(); }, [](G&, bool) {});
     t.Field("currentCube", &G::currentCube);
     t.Field("currentCharacter", &G::currentCharacter);
     t.Field("currentRollingMachine", &G::currentRollingMachine);

@@ -6,6 +6,8 @@ namespace silicone {
 
 ENG_REGISTER(KnifeDetector)
 
-void KnifeDetector::OnMouseDown() { GameManager::OnMouseDownMachine.Invoke(machineID); }
+void KnifeDetector::OnMouseDown() {
+    GameManager::OnMouseDownMachine.Invoke(machineID);
+}
 
 }  // namespace silicone

@@ -14,9 +14,13 @@ namespace {
 const RollingSettings kDefaultSettings{};
 }
 
-const RollingSettings& RollingMachine::Settings() const { return _settings ? *_settings : kDefaultSettings; }
+const RollingSettings& RollingMachine::Settings() const {
+    return _settings ? *_settings : kDefaultSettings;
+}
 
-RollingSilicone* RollingMachine::Silicone() const { return _rollingSilicone.get(); }
+RollingSilicone* RollingMachine::Silicone() const {
+    return _rollingSilicone.get();
+}
 
 void RollingMachine::Show(const eng::Ref<eng::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);

@@ -88,9 +88,12 @@ void RollingMachine::Reflect(B& t) {
     t.Field("highlightEffect", &M::highlightEffect);
     t.Field("_hasWhiteSilicone", &M::_hasWhiteSilicone);
     t.Field("_isRolling", &M::_isRolling);
-    t.Property("_rollFrontTW", [](const M& m) { return m._rollFrontTW.IsActive(); }, [](M&, bool) {});
-    t.Property("_rollBackTW", [](const M& m) { return m._rollBackTW.IsActive(); }, [](M&, bool) {});
-    t.Property("_stopCO", [](const M& m) { return m.IsRoutineRunning(m._stopCO); }, [](M&, bool) {});
+    t.Property(
+        "_rollFrontTW", [](const M& m) { return m._rollFrontTW.IsActive(); }, [](M&, bool) {});
+    t.Property(
+        "_rollBackTW", [](const M& m) { return m._rollBackTW.IsActive(); }, [](M&, bool) {});
+    t.Property(
+        "_stopCO", [](const M& m) { return m.IsRoutineRunning(m._stopCO); }, [](M&, bool) {});
     t.Field("currentColor", &M::currentColor);
     t.Field("hasCoolDown", &M::hasCoolDown);
     t.Field("coolDownTime", &M::coolDownTime);
@@ -99,7 +102,8 @@ void RollingMachine::Reflect(B& t) {
     t.Field("fillImage", &M::fillImage);
     t.Field("MixerFill", &M::MixerFill);
     t.Field("siliconRollWaitTime", &M::siliconRollWaitTime);
-    t.Property("lastCor", [](const M& m) { return m.IsRoutineRunning(m.lastCor); }, [](M&, bool) {});
+    t.Property(
+        "lastCor", [](const M& m) { return m.IsRoutineRunning(m.lastCor); }, [](M&, bool) {});
 }
 
 }  // namespace silicone

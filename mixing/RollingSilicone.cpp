@@ -21,7 +21,9 @@ namespace {
 const RollingSettings kDefaultSettings{};
 }
 
-const RollingSettings& RollingSilicone::Settings() const { return _settings ? *_settings : kDefaultSettings; }
+const RollingSettings& RollingSilicone::Settings() const {
+    return _settings ? *_settings : kDefaultSettings;
+}
 
 eng::Transform* RollingSilicone::Turning() const {
     return _rollingSilicone ? &_rollingSilicone->transform() : nullptr;
@@ -38,7 +40,8 @@ void RollingSilicone::Awake() {
     _unwindStartRotation = eng::QuaternionIdentity();
     _twistStartPosition = eng::Vector3(-1.03f, -0.499f, 0.006f);
     if (eng::GameObject* parent = gameObject().parent())
-        if (auto* machine = parent->GetComponentInParent<RollingMachine>(true)) machineID = machine->machineID;
+        if (auto* machine = parent->GetComponentInParent<RollingMachine>(true))
+            machineID = machine->machineID;
 }
 
 void RollingSilicone::TakeMaterials() {
@@ -68,8 +71,9 @@ void RollingSilicone::ShowUnwind() {
     }
     _rotateTW.Kill();
     if (eng::Transform* turning = Turning())
-        _rotateTW = eng::Tweens::RotateLocal(*turning, s.Rotation(), s.RotateTime(), eng::RotateMode::LocalAxisAdd)
-                        .SetEase(eng::Ease::Linear);
+        _rotateTW =
+            eng::Tweens::RotateLocal(*turning, s.Rotation(), s.RotateTime(), eng::RotateMode::LocalAxisAdd)
+                .SetEase(eng::Ease::Linear);
     if (_rollUnwind) {
         _rollUnwind->OnAnimationStoppedEvent.Add(this, &RollingSilicone::OnUnwindAnimationComplete);
         _rollUnwind->Play(machineID);
@@ -121,8 +125,10 @@ void RollingSilicone::RollingAnimation() {
 }
 
 void RollingSilicone::RollingStepDone() {
-    if (!_stopTrigger || RunningInclusions() > 0) RollingAnimation();
-    else _isRolling = false;
+    if (!_stopTrigger || RunningInclusions() > 0)
+        RollingAnimation();
+    else
+        _isRolling = false;
 }
 
 void RollingSilicone::AddColor(eng::Color color, eng::Color preMixedColor) {
@@ -138,7 +144,8 @@ void RollingSilicone::AddColor(eng::Color color, eng::Color preMixedColor) {
 
     if (_blurColorTW.IsActive() || RunningInclusions() > 0) {
         ++_inclussionOrder;
-        eng::GameObject* go = _inclusionPrefab && Turning() ? eng::InstantiatePrefab(_inclusionPrefab, Turning()) : nullptr;
+        eng::GameObject* go =
+            _inclusionPrefab && Turning() ? eng::InstantiatePrefab(_inclusionPrefab, Turning()) : nullptr;
         if (auto* inclusion = go ? go->GetComponent<SiliconeInclusion>() : nullptr) {
             eng::Ref<RollingSilicone> self(this);
             inclusion->Show(
@@ -179,7 +186,8 @@ void RollingSilicone::AddColor(eng::Color color, eng::Color preMixedColor) {
 
 void RollingSilicone::OnInclusionHide(SiliconeInclusion* inclusion) {
     _wallColorTW.Kill();
-    std::erase_if(_colors, [inclusion](const eng::Ref<SiliconeInclusion>& c) { return !c || c.get() == inclusion; });
+    std::erase_if(_colors,
+                  [inclusion](const eng::Ref<SiliconeInclusion>& c) { return !c || c.get() == inclusion; });
     const eng::Color c = inclusion->MixedColor();
     if (auto* m = _mainMaterial.get()) m->SetColor("_MainColor", c);
     if (auto* w = _wallMaterial.get()) w->SetColor("_MainColor", c);
@@ -188,8 +196,10 @@ void RollingSilicone::OnInclusionHide(SiliconeInclusion* inclusion) {
 }
 
 void RollingSilicone::CheckColors(float /*rotateTime*/) {
-    if (RunningInclusions() > 0) _isRolling = true;
-    else if (_stopTrigger) _isRolling = false;
+    if (RunningInclusions() > 0)
+        _isRolling = true;
+    else if (_stopTrigger)
+        _isRolling = false;
 }
 
 void RollingSilicone::SetRandomTexture() {

@@ -110,10 +110,12 @@ void RollingSilicone::Reflect(B& t) {
     t.Field("_siliconRenderer", &S::_siliconRenderer);
     t.Field("_siliconWallRenderer", &S::_siliconWallRenderer);
     t.Field("_inclusionPrefab", &S::_inclusionPrefab);
-    t.Property("_startRotation", [](const S& s) { return eng::EulerFromQuaternion(s._startRotation); },
-               [](S& s, eng::Vector3 v) { s._startRotation = eng::QuaternionFromEuler(v); });
-    t.Property("_unwindStartRotation", [](const S& s) { return eng::EulerFromQuaternion(s._unwindStartRotation); },
-               [](S& s, eng::Vector3 v) { s._unwindStartRotation = eng::QuaternionFromEuler(v); });
+    t.Property(
+        "_startRotation", [](const S& s) { return eng::EulerFromQuaternion(s._startRotation); },
+        [](S& s, eng::Vector3 v) { s._startRotation = eng::QuaternionFromEuler(v); });
+    t.Property(
+        "_unwindStartRotation", [](const S& s) { return eng::EulerFromQuaternion(s._unwindStartRotation); },
+        [](S& s, eng::Vector3 v) { s._unwindStartRotation = eng::QuaternionFromEuler(v); });
     t.Field("_twistStartPosition", &S::_twistStartPosition);
     t.Field("_isRolling", &S::_isRolling);
     t.Field("_addedColor", &S::_addedColor);
@@ -121,15 +123,20 @@ void RollingSilicone::Reflect(B& t) {
     t.Field("_colors", &S::_colors);
     t.Field("_inclussionOrder", &S::_inclussionOrder);
     // Tween handles read as whether they run.
-    t.Property("_rotateTW", [](const S& s) { return s._rotateTW.IsActive(); }, [](S&, bool) {});
-    t.Property("_blurProgrwssTW", [](const S& s) { return s._blurProgrwssTW.IsActive(); }, [](S&, bool) {});
-    t.Property("_blurColorTW", [](const S& s) { return s._blurColorTW.IsActive(); }, [](S&, bool) {});
-    t.Property("_wallColorTW", [](const S& s) { return s._wallColorTW.IsActive(); }, [](S&, bool) {});
+    t.Property(
+        "_rotateTW", [](const S& s) { return s._rotateTW.IsActive(); }, [](S&, bool) {});
+    t.Property(
+        "_blurProgrwssTW", [](const S& s) { return s._blurProgrwssTW.IsActive(); }, [](S&, bool) {});
+    t.Property(
+        "_blurColorTW", [](const S& s) { return s._blurColorTW.IsActive(); }, [](S&, bool) {});
+    t.Property(
+        "_wallColorTW", [](const S& s) { return s._wallColorTW.IsActive(); }, [](S&, bool) {});
     t.Field("_stopTrigger", &S::_stopTrigger);
     t.Field("_mainMaterial", &S::_mainMaterial);
     t.Field("_wallMaterial", &S::_wallMaterial);
     t.Field("siliconInclusion", &S::siliconInclusion);
-    t.Property("isFirst", [](const S&) { return S::isFirst; }, [](S&, bool v) { S::isFirst = v; });
+    t.Property(
+        "isFirst", [](const S&) { return S::isFirst; }, [](S&, bool v) { S::isFirst = v; });
 }
 
 }  // namespace silicone

@@ -14,7 +14,9 @@ public:
     static ShopTutorialLink* Current() { return current_; }
     static void SetCurrent(ShopTutorialLink* tutorial) { current_ = tutorial; }
     // The registered tutorial while it is not finished, else null.
-    static ShopTutorialLink* Running() { return current_ && !current_->IsTutorialDone() ? current_ : nullptr; }
+    static ShopTutorialLink* Running() {
+        return current_ && !current_->IsTutorialDone() ? current_ : nullptr;
+    }
 
     virtual bool IsTutorialDone() const = 0;
     virtual bool NextColor() const = 0;

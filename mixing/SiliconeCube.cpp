@@ -110,8 +110,10 @@ eng::Routine SiliconeCube::DestroyAnimation(int32_t machineID) {
     }
     GameManager* gm = GameManager::Instance();
     if (gm) {
-        if (_id < 0) gm->BigCubeSound();
-        else gm->SmallCubeSound();
+        if (_id < 0)
+            gm->BigCubeSound();
+        else
+            gm->SmallCubeSound();
     }
     co_await eng::WaitForSeconds{_moveEventTime};
     gm = GameManager::Instance();
@@ -125,7 +127,9 @@ eng::Routine SiliconeCube::DestroyAnimation(int32_t machineID) {
     DestroySelf();
 }
 
-void SiliconeCube::OnEnterSilizoneZone() { CancelInvoke("DestroySelf"); }
+void SiliconeCube::OnEnterSilizoneZone() {
+    CancelInvoke("DestroySelf");
+}
 
 void SiliconeCube::OnEnterMoveZone(bool changeX, int32_t machineID, bool /*moveStepBy*/) {
     SetGravity(false);
@@ -148,6 +152,8 @@ void SiliconeCube::OnEnterRespawnZone() {
     Invoke("DestroySelf", 0.5f);
 }
 
-void SiliconeCube::DestroySelf() { eng::Destroy(&gameObject()); }
+void SiliconeCube::DestroySelf() {
+    eng::Destroy(&gameObject());
+}
 
 }  // namespace silicone

@@ -31,7 +31,8 @@ public:
     eng::Transform* HandReference() const { return _handReference.get(); }
 
     // camera and canRespawn have no effect.
-    void Setup(SiliconeCubesController* controller, eng::Color color, eng::Component* camera, bool canRespawn, int id);
+    void Setup(SiliconeCubesController* controller, eng::Color color, eng::Component* camera, bool canRespawn,
+               int id);
     void CubeState(bool isEnabled);
     void TutorialState(bool isDone) { (void)isDone; }
     void OnSelect();

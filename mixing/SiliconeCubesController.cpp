@@ -6,9 +6,12 @@ namespace silicone {
 
 ENG_REGISTER(SiliconeCubesController)
 
-SiliconeCube* SiliconeCubesController::WhiteSilicone() const { return _whiteSilicone.get(); }
+SiliconeCube* SiliconeCubesController::WhiteSilicone() const {
+    return _whiteSilicone.get();
+}
 
-SiliconeCube* SiliconeCubesController::MakeCube(const eng::Asset<eng::Prefab>& prefab, eng::Transform& parent) {
+SiliconeCube* SiliconeCubesController::MakeCube(const eng::Asset<eng::Prefab>& prefab,
+                                                eng::Transform& parent) {
     if (!prefab) return nullptr;
     eng::GameObject* go = eng::InstantiatePrefab(prefab, &parent);
     return go ? go->GetComponent<SiliconeCube>() : nullptr;

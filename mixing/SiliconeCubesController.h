@@ -22,7 +22,9 @@ public:
     SiliconeCube* WhiteSilicone() const;
     const std::vector<eng::Ref<SiliconeCube>>& SiliconeCubes() const { return _siliconeCubes; }
     const std::vector<eng::Ref<eng::Transform>>& AbsorptionPoint() const { return _absorptionPoint; }
-    const std::vector<eng::Ref<eng::Transform>>& MoveEndPointsForMachine() const { return _moveEndPointsForMachine; }
+    const std::vector<eng::Ref<eng::Transform>>& MoveEndPointsForMachine() const {
+        return _moveEndPointsForMachine;
+    }
     bool IsTutorialDone() const { return _isTutorialDone; }
 
     void GenerateAllCubes(std::vector<eng::Color> colors);

@@ -7,8 +7,8 @@ namespace silicone {
 
 ENG_REGISTER(SiliconeInclusion)
 
-void SiliconeInclusion::Show(eng::Color color, eng::Color preMixedColor, float time, float newAngle, EndEvent endEvent,
-                             int order) {
+void SiliconeInclusion::Show(eng::Color color, eng::Color preMixedColor, float time, float newAngle,
+                             EndEvent endEvent, int order) {
     _mixedColor = color;
     endEvent_ = std::move(endEvent);
     eng::Material* main = _renderer ? _renderer->material() : nullptr;
@@ -29,8 +29,12 @@ void SiliconeInclusion::Show(eng::Color color, eng::Color preMixedColor, float t
     main->SetFloat("_Angle", newAngle);
 
     KillTweens();
-    wallColorTW_ = eng::TweenColor(*wall, "_Color", color, 0.75f * time).SetDelay(0.25f * time).SetEase(eng::Ease::Linear);
-    _fadeTW = eng::TweenFloat(*wall, "_Alpha", 1.0f, 0.75f * time).SetDelay(0.25f * time).SetEase(eng::Ease::Linear);
+    wallColorTW_ = eng::TweenColor(*wall, "_Color", color, 0.75f * time)
+                       .SetDelay(0.25f * time)
+                       .SetEase(eng::Ease::Linear);
+    _fadeTW = eng::TweenFloat(*wall, "_Alpha", 1.0f, 0.75f * time)
+                  .SetDelay(0.25f * time)
+                  .SetEase(eng::Ease::Linear);
     progressTW_ = eng::TweenFloat(*main, "_Progress", 1.0f, time).SetEase(eng::Ease::Linear);
     _colorTW = eng::TweenColor(*main, "_Color", color, time).SetEase(eng::Ease::Linear).OnComplete([this] {
         if (endEvent_) {
@@ -58,6 +62,8 @@ void SiliconeInclusion::KillTweens() {
     wallColorTW_.Kill();
 }
 
-void SiliconeInclusion::OnDestroy() { KillTweens(); }
+void SiliconeInclusion::OnDestroy() {
+    KillTweens();
+}
 
 }  // namespace silicone

@@ -22,7 +22,8 @@ public:
     eng::Color MixedColor() const { return _mixedColor; }
 
     // color: the new mixed colour; preMixedColor: the cube colour; time: length of the swirl.
-    void Show(eng::Color color, eng::Color preMixedColor, float time, float newAngle, EndEvent endEvent, int order);
+    void Show(eng::Color color, eng::Color preMixedColor, float time, float newAngle, EndEvent endEvent,
+              int order);
     void Hide();
     void DestroySelf();
 
@@ -47,10 +48,12 @@ void SiliconeInclusion::Reflect(B& t) {
     t.Field("_settings", &SiliconeInclusion::_settings);
     t.Field("_renderer", &SiliconeInclusion::_renderer);
     t.Field("_wallRenderer", &SiliconeInclusion::_wallRenderer);
-    t.Property("_colorTW", [](const SiliconeInclusion& s) { return s._colorTW.IsActive(); },
-               [](SiliconeInclusion&, bool) {});
-    t.Property("_fadeTW", [](const SiliconeInclusion& s) { return s._fadeTW.IsActive(); },
-               [](SiliconeInclusion&, bool) {});
+    t.Property(
+        "_colorTW", [](const SiliconeInclusion& s) { return s._colorTW.IsActive(); },
+        [](SiliconeInclusion&, bool) {});
+    t.Property(
+        "_fadeTW", [](const SiliconeInclusion& s) { return s._fadeTW.IsActive(); },
+        [](SiliconeInclusion&, bool) {});
     t.Field("_mixedColor", &SiliconeInclusion::_mixedColor);
 }
 

@@ -50,7 +50,8 @@ void main() {
 }
 )";
 
-eng::ShaderProperty Prop(const char* name, eng::ShaderPropertyType type, eng::Vector4 def = eng::Vector4(0.0f)) {
+eng::ShaderProperty Prop(const char* name, eng::ShaderPropertyType type,
+                         eng::Vector4 def = eng::Vector4(0.0f)) {
     return {name, type, def, "white"};
 }
 
@@ -68,7 +69,8 @@ void SiliconeShaders::Register() {
     lump.name = kLump;
     lump.fragmentSource = kLumpFragment;
     lump.properties = {Prop("_MainColor", T::Color, white), Prop("_BlurColor", T::Color, white),
-                       Prop("_BlurTexture", T::Texture), Prop("_ProgressBlur", T::Float), Prop("_Angle", T::Float)};
+                       Prop("_BlurTexture", T::Texture), Prop("_ProgressBlur", T::Float),
+                       Prop("_Angle", T::Float)};
     lump.mainColor = "_MainColor";
     lump.mainTexture = "_BlurTexture";
     eng::Shader::Register(lump);
@@ -83,8 +85,9 @@ void SiliconeShaders::Register() {
     eng::ShaderDesc swirl;
     swirl.name = kSwirl;
     swirl.fragmentSource = kSwirlFragment;
-    swirl.properties = {Prop("_Color", T::Color, white), Prop("_Texture", T::Texture), Prop("_Alpha", T::Float, white),
-                        Prop("_Angle", T::Float), Prop("_Progress", T::Float)};
+    swirl.properties = {Prop("_Color", T::Color, white), Prop("_Texture", T::Texture),
+                        Prop("_Alpha", T::Float, white), Prop("_Angle", T::Float),
+                        Prop("_Progress", T::Float)};
     swirl.renderQueue = eng::RenderQueue::Transparent;
     swirl.blend = eng::BlendMode::Alpha;
     swirl.zWrite = false;

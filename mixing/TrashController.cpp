@@ -8,7 +8,9 @@ namespace silicone {
 
 ENG_REGISTER(TrashController)
 
-void TrashController::OnMouseDown() { GameManager::OnMouseDownTrash.Invoke(this); }
+void TrashController::OnMouseDown() {
+    GameManager::OnMouseDownTrash.Invoke(this);
+}
 
 void TrashController::OnTrashPlay() {
     if (auto* p = trashEffect.get()) p->Play();

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/LogText.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
-#include "app/LogText.h"
 #include "mixing/ProductCustomer.h"
 #include "mixing/RollingMachine.h"
 #include "mixing/TrashController.h"

@@ -21,7 +21,8 @@ void VertexAnimationPlayer::Setup() {
         for (int i = 0; i < count; ++i) {
             eng::Mesh* mesh = MeshOf(_frames[i].get());
             _meshes.emplace_back(mesh);
-            if (!_useAnimationCurve && _duplicatesCount > 0 && _framesToDuplicate.x <= static_cast<float>(i) &&
+            if (!_useAnimationCurve && _duplicatesCount > 0 &&
+                _framesToDuplicate.x <= static_cast<float>(i) &&
                 static_cast<float>(i) <= _framesToDuplicate.y)
                 for (int d = 0; d < _duplicatesCount; ++d) _meshes.emplace_back(mesh);
         }
@@ -40,7 +41,8 @@ void VertexAnimationPlayer::Setup() {
     }
     _showFrame = 0;
     _framesCount = static_cast<int>(_meshes.size());
-    _animationTime = _framerate != 0 ? static_cast<float>(_meshes.size()) / static_cast<float>(_framerate) : 0.0f;
+    _animationTime =
+        _framerate != 0 ? static_cast<float>(_meshes.size()) / static_cast<float>(_framerate) : 0.0f;
 }
 
 void VertexAnimationPlayer::Play(int32_t id) {
@@ -64,7 +66,9 @@ void VertexAnimationPlayer::RecalculateFrameTime(float needTime) {
     }
 }
 
-void VertexAnimationPlayer::Stop() { StopCoroutine(pass_); }
+void VertexAnimationPlayer::Stop() {
+    StopCoroutine(pass_);
+}
 
 void VertexAnimationPlayer::SwitchFrame() {
     if (_meshes.empty()) return;

@@ -83,8 +83,9 @@ void VertexAnimationPlayer::Reflect(B& t) {
     t.Field("_pingPong", &VertexAnimationPlayer::_pingPong);
     t.Field("_meshes", &VertexAnimationPlayer::_meshes);
     t.Field("_frameTime", &VertexAnimationPlayer::_frameTime);
-    t.Property("isPlaying", [](const VertexAnimationPlayer& p) { return p.IsPlaying(); },
-               [](VertexAnimationPlayer&, bool) {});
+    t.Property(
+        "isPlaying", [](const VertexAnimationPlayer& p) { return p.IsPlaying(); },
+        [](VertexAnimationPlayer&, bool) {});
 }
 
 }  // namespace silicone

@@ -4,9 +4,9 @@
 namespace silicone {
 
 enum class ZoneType : int {
-    Color = 0,          // the cube is absorbed by the machine
+    Color = 0,  // the cube is absorbed by the machine
     Respawn = 1,
-    Automove = 2,       // the cube is pushed to the machine's drop point
+    Automove = 2,  // the cube is pushed to the machine's drop point
     SiliconeZone = 3,
     OutScreenZone = 4,
 };

@@ -65,7 +65,8 @@ void BuyControl::Reflect(B& t) {
     t.Field("ObjectNum", &C::ObjectNum);
     t.Field("objectName", &C::objectName);
     t.Field("isComplete", &C::isComplete);
-    t.Property("puncTween", [](const C& c) { return c.puncTween.IsActive(); }, [](C&, bool) {});
+    t.Property(
+        "puncTween", [](const C& c) { return c.puncTween.IsActive(); }, [](C&, bool) {});
     t.Field("buyCanvasLocalScale", &C::buyCanvasLocalScale);
 }
 

@@ -9,11 +9,17 @@ namespace silicone {
 
 ENG_REGISTER(MachineActive)
 
-void MachineActive::Start() { Invoke("UpdateList", kRestoreDelay); }
+void MachineActive::Start() {
+    Invoke("UpdateList", kRestoreDelay);
+}
 
-void MachineActive::OnEnable() { GameManager::Stage2Caller.Add(this, &MachineActive::OnStage2); }
+void MachineActive::OnEnable() {
+    GameManager::Stage2Caller.Add(this, &MachineActive::OnStage2);
+}
 
-void MachineActive::OnDisable() { GameManager::Stage2Caller.Remove(this, &MachineActive::OnStage2); }
+void MachineActive::OnDisable() {
+    GameManager::Stage2Caller.Remove(this, &MachineActive::OnStage2);
+}
 
 eng::GameObject* MachineActive::Part(BuyControl* control, int child) {
     if (!control) return nullptr;
@@ -38,7 +44,8 @@ void MachineActive::UpdateList() {
             ShowTag(i, false);
             if (eng::GameObject* item = Part(control, 0)) {
                 item->SetActive(true);
-                if (auto* machine = item->GetComponentInChildren<RollingMachine>(true)) machine->SetEnabled(true);
+                if (auto* machine = item->GetComponentInChildren<RollingMachine>(true))
+                    machine->SetEnabled(true);
             }
             eng::Haptics::Pulse(eng::HapticType::RigidImpact);
             if (GameManager* gm = GameManager::Instance()) gm->OnBigSiliconeFall(static_cast<int32_t>(i));

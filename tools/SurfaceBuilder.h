@@ -33,8 +33,10 @@ public:
                 Vector3 n = glm::cross(du, dv);
                 const float len = glm::length(n);
                 Vector3 hint = outward ? outward(p, u, v) : n;
-                if (len < 1e-9f) n = glm::length(hint) > 0.0f ? glm::normalize(hint) : Vector3(0, 1, 0);
-                else n /= len;
+                if (len < 1e-9f)
+                    n = glm::length(hint) > 0.0f ? glm::normalize(hint) : Vector3(0, 1, 0);
+                else
+                    n /= len;
                 if (outward && glm::dot(n, hint) < 0.0f) n = -n;
                 v_.push_back(p);
                 n_.push_back(n);
@@ -49,7 +51,8 @@ public:
     }
 
     // A flat quad strip between two polylines (for edges of thin sheets), facing `normal`.
-    void Strip(const std::vector<Vector3>& a, const std::vector<Vector3>& b, const std::vector<Vector3>& normals) {
+    void Strip(const std::vector<Vector3>& a, const std::vector<Vector3>& b,
+               const std::vector<Vector3>& normals) {
         const uint32_t base = static_cast<uint32_t>(v_.size());
         const size_t n = a.size();
         for (size_t i = 0; i < n; ++i) {
@@ -63,8 +66,8 @@ public:
             uv_.push_back({static_cast<float>(i) / (n - 1), 1.0f});
         }
         for (size_t i = 0; i + 1 < n; ++i) {
-            const uint32_t i0 = base + static_cast<uint32_t>(i), i1 = i0 + 1, i2 = i0 + static_cast<uint32_t>(n),
-                           i3 = i2 + 1;
+            const uint32_t i0 = base + static_cast<uint32_t>(i), i1 = i0 + 1,
+                           i2 = i0 + static_cast<uint32_t>(n), i3 = i2 + 1;
             Tri(i0, i1, i3);
             Tri(i0, i3, i2);
         }

@@ -15,9 +15,9 @@
 
 namespace {
 
-using tools::SurfaceBuilder;
 using eng::Vector2;
 using eng::Vector3;
+using tools::SurfaceBuilder;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRadius = 0.5f;
@@ -25,7 +25,9 @@ constexpr float kLength = 1.4f;
 constexpr int kUnwindFrames = 48;
 constexpr int kTwistFrames = 36;
 
-float Fract(float x) { return x - std::floor(x); }
+float Fract(float x) {
+    return x - std::floor(x);
+}
 
 bool Save(eng::Mesh& mesh, const std::filesystem::path& file) {
     std::string error;
@@ -37,7 +39,9 @@ bool Save(eng::Mesh& mesh, const std::filesystem::path& file) {
 }
 
 // The angle phi (from +x toward +y) of u.
-float PhiOf(float u) { return -2.0f * kPi * u; }
+float PhiOf(float u) {
+    return -2.0f * kPi * u;
+}
 
 // A soft bulge: a little wider in the middle.
 float BodyRadius(float v) {
@@ -69,7 +73,10 @@ std::unique_ptr<eng::Mesh> LumpWall() {
                 return Vector3(rho * std::cos(phi), rho * std::sin(phi), side * (kLength * 0.5f + dome));
             },
             [side](const Vector3&, float, float) { return Vector3(0.0f, 0.0f, static_cast<float>(side)); },
-            [](float u, float v) { return Vector2(0.5f + 0.5f * v * std::cos(2 * kPi * u), 0.5f + 0.5f * v * std::sin(2 * kPi * u)); });
+            [](float u, float v) {
+                return Vector2(0.5f + 0.5f * v * std::cos(2 * kPi * u),
+                               0.5f + 0.5f * v * std::sin(2 * kPi * u));
+            });
     }
     return b.Finish("LumpWall");
 }

@@ -23,7 +23,8 @@ std::vector<int16_t> ToPcm(const std::vector<double>& x, double peak) {
     double m = 0;
     for (double v : x) m = std::max(m, std::fabs(v));
     std::vector<int16_t> out(x.size());
-    for (size_t i = 0; i < x.size(); ++i) out[i] = static_cast<int16_t>(std::lround(x[i] / m * peak * 32767.0));
+    for (size_t i = 0; i < x.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(x[i] / m * peak * 32767.0));
     return out;
 }
 
@@ -59,7 +60,8 @@ void Squelch(std::vector<double>& x, int start, double seconds, double f0, doubl
         const double y = 2 * r * std::cos(w) * y1 - r * r * y2 + noise * (1 - r);
         y2 = y1;
         y1 = y;
-        const double env = std::sin(kPi * std::min(1.0, t * 6)) * std::exp(-4.0 * t) * (t < 1.0 / 6 ? 1.0 : 1.0);
+        const double env =
+            std::sin(kPi * std::min(1.0, t * 6)) * std::exp(-4.0 * t) * (t < 1.0 / 6 ? 1.0 : 1.0);
         x[(start + i) % x.size()] += y * env * 40.0;
     }
 }
@@ -70,8 +72,8 @@ std::vector<double> Squish() {
     uint32_t seed = 12345;
     const struct {
         double at, len, f0, f1;
-    } grains[] = {{0.00, 0.30, 900, 260}, {0.24, 0.22, 1300, 420}, {0.52, 0.35, 700, 200},
-                  {0.83, 0.25, 1100, 330}, {1.10, 0.30, 820, 240}, {1.33, 0.28, 1250, 380}};
+    } grains[] = {{0.00, 0.30, 900, 260},  {0.24, 0.22, 1300, 420}, {0.52, 0.35, 700, 200},
+                  {0.83, 0.25, 1100, 330}, {1.10, 0.30, 820, 240},  {1.33, 0.28, 1250, 380}};
     for (const auto& g : grains) Squelch(x, static_cast<int>(g.at * kRate), g.len, g.f0, g.f1, seed);
     return x;
 }

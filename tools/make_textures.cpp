@@ -77,7 +77,8 @@ std::vector<uint8_t> Swirl(int variant) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const float u = static_cast<float>(x) / kWidth, v = static_cast<float>(y) / kHeight;
-            const float curl = 0.18f * std::sin(2 * kPi * (v * 1.5f + 0.2f * variant)) + 0.1f * Fbm(u, v, 4, 5 + variant);
+            const float curl =
+                0.18f * std::sin(2 * kPi * (v * 1.5f + 0.2f * variant)) + 0.1f * Fbm(u, v, 4, 5 + variant);
             const float s = 0.5f + 0.5f * std::cos(2 * kPi * (bands * (u + curl) + v * 0.8f));
             const float a = std::clamp((s - 0.25f) * 2.2f, 0.0f, 1.0f);
             uint8_t* p = &px[(y * kWidth + x) * 4];

@@ -24,14 +24,14 @@ TEST_F(DriversTest, CubeYawIsAQuarterTurnPerQuarterOfBrightnessRoundedHalfToEven
         float yaw;
     };
     const Case cases[] = {
-        {{1, 1, 0, 1}, 270},              // k = 2.6667 -> 3
-        {{0.5f, 0.5f, 0.5f, 1}, 180},     // k = 2
-        {{0.125f, 0.125f, 0.125f, 1}, 0}, // k = 0.5 -> 0 (half to even)
+        {{1, 1, 0, 1}, 270},                 // k = 2.6667 -> 3
+        {{0.5f, 0.5f, 0.5f, 1}, 180},        // k = 2
+        {{0.125f, 0.125f, 0.125f, 1}, 0},    // k = 0.5 -> 0 (half to even)
         {{0.375f, 0.375f, 0.375f, 1}, 180},  // k = 1.5 -> 2 (half to even)
-        {{1, 1, 1, 1}, 360},              // k = 4
+        {{1, 1, 1, 1}, 360},                 // k = 4
         {{0, 0, 0, 1}, 0},
-        {{0, 0, 0.39215687f, 0}, 90},     // the dark blue cube with alpha 0
-        {{0.2f, 0.3f, 0.1f, 1}, 90},      // k = 0.8 -> 1
+        {{0, 0, 0.39215687f, 0}, 90},  // the dark blue cube with alpha 0
+        {{0.2f, 0.3f, 0.1f, 1}, 90},   // k = 0.8 -> 1
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SiliconeCube::CubeYaw(c.color), c.yaw) << c.color.r << " " << c.color.g << " " << c.color.b;
@@ -81,7 +81,8 @@ protected:
             auto mesh = eng::Mesh::Box();
             mesh->SetName(std::to_string(i));
             meshes.push_back(std::move(mesh));
-            go->transform().GetChild(i)->gameObject().GetComponent<eng::MeshFilter>()->SetSharedMesh(meshes.back().get());
+            go->transform().GetChild(i)->gameObject().GetComponent<eng::MeshFilter>()->SetSharedMesh(
+                meshes.back().get());
         }
         filter = go->GetComponent<eng::MeshFilter>();
         return go->GetComponent<VertexAnimationPlayer>();
@@ -104,12 +105,14 @@ TEST_F(FramesTest, SetupBuildsTheFrameListBySkippingOrDuplicating) {
     EXPECT_EQ(skip->FramesCount(), 4);
     EXPECT_FLOAT_EQ(skip->AnimationTime(), 4.0f / 30.0f);
 
-    VertexAnimationPlayer* dup = MakePlayer(5, json::parse(R"({"_framesToDuplicate": {"x": 1, "y": 2}, "_duplicatesCount": 2})"));
+    VertexAnimationPlayer* dup =
+        MakePlayer(5, json::parse(R"({"_framesToDuplicate": {"x": 1, "y": 2}, "_duplicatesCount": 2})"));
     dup->Setup();
     EXPECT_EQ(Order(*dup), (std::vector<int>{0, 1, 1, 1, 2, 2, 2, 3, 4}));
 
     // With the curve on, no frame is held longer.
-    VertexAnimationPlayer* curved = MakePlayer(5, json::parse(R"({"_framesToDuplicate": {"x": 1, "y": 2}, "_duplicatesCount": 2,
+    VertexAnimationPlayer* curved =
+        MakePlayer(5, json::parse(R"({"_framesToDuplicate": {"x": 1, "y": 2}, "_duplicatesCount": 2,
                                                              "_useAnimationCurve": true})"));
     curved->Setup();
     EXPECT_EQ(Order(*curved), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -262,14 +265,15 @@ TEST_F(DeformTest, NoiseRunRisesFallsPastZeroAndTheNextRunFlipsAtOnce) {
 }
 
 TEST_F(DeformTest, StretchAndHeldAngle) {
-    DeformControl* d = MakeControl(json::parse(R"({"_value": 0.2, "_neweScale": 1.5, "_rotation": {"x": 0, "y": 45, "z": 0}})"));
+    DeformControl* d = MakeControl(
+        json::parse(R"({"_value": 0.2, "_neweScale": 1.5, "_rotation": {"x": 0, "y": 45, "z": 0}})"));
     eng::Transform& tr = d->transform();
     tr.SetLocalScale({1.0f, 2.0f, 1.0f});
     d->PlayDeform(1.0f);  // _time = 0.35 s
     d->EnableRotation();
     tr.SetEulerAngles({0.0f, 130.0f, 0.0f});
     Wait(1.0f);
-    EXPECT_NEAR(tr.localScale().x, 1.5f, 1e-4f);         // 1.5 x its x scale over 0.233 s
+    EXPECT_NEAR(tr.localScale().x, 1.5f, 1e-4f);          // 1.5 x its x scale over 0.233 s
     EXPECT_NEAR(tr.localScale().z, 1.25f * 2.0f, 1e-4f);  // 1.25 x its y scale after 0.2 s, over 0.525 s
     const eng::Transform& held = *tr.GetChild(0);
     EXPECT_NEAR(held.eulerAngles().y, 45.0f, 1e-3f);

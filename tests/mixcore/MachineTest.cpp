@@ -220,7 +220,9 @@ TEST_F(LumpTest, ColoursDuringAChangeBecomeSwirlsInRenderOrderAndTheNextSettledO
     ASSERT_EQ(swirls.size(), 2u);
     EXPECT_EQ(lump->RunningInclusions(), 2);
     std::vector<int> queues;
-    for (auto* s : swirls) queues.push_back(s->gameObject().GetComponentsInChildren<eng::MeshRenderer>()[0]->material()->renderQueue());
+    for (auto* s : swirls)
+        queues.push_back(
+            s->gameObject().GetComponentsInChildren<eng::MeshRenderer>()[0]->material()->renderQueue());
     std::sort(queues.begin(), queues.end());
     EXPECT_EQ(queues, (std::vector<int>{3001, 3002}));
     EXPECT_EQ(lump->SiliconInclusion(), &swirls.back()->gameObject());
@@ -270,10 +272,10 @@ TEST_F(LumpTest, WithTheStopTriggerTheLoopRunsOnWhileSwirlsRunAndEndsAtTheNextSt
     Wait(0.1f);
     lump->AddColor(kBlue, kBlue);  // a swirl until 3.6 s
     lump->SetStopTrigger(true);
-    Wait(2.3f);                     // 3.9 s: the step that started at 2 s still runs
+    Wait(2.3f);  // 3.9 s: the step that started at 2 s still runs
     EXPECT_TRUE(lump->IsRolling());
     EXPECT_EQ(lump->RunningInclusions(), 0);
-    Wait(0.2f);                     // 4.1 s: that step ended with no swirl left
+    Wait(0.2f);  // 4.1 s: that step ended with no swirl left
     EXPECT_FALSE(lump->IsRolling());
 }
 

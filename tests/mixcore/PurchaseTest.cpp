@@ -22,7 +22,8 @@ protected:
 
     // A buy control with (0) the machine, (1) the price tag, (2) the confetti.
     static json BuyMachine(int i, float activeValue, float amount, bool itemActive) {
-        json b = json::parse(R"({"components": [{"type": "BuyControl", "fields": {"objectName": 0, "stageNumb": 0}}],
+        json b = json::parse(
+            R"({"components": [{"type": "BuyControl", "fields": {"objectName": 0, "stageNumb": 0}}],
             "children": [
               {"name": "Machine", "components": [{"type": "RollingMachine", "fields": {"siliconRollWaitTime": 0.2}}]},
               {"name": "PriceTag", "active": false},
@@ -47,7 +48,8 @@ protected:
                            {"type": "GameManager", "fields": {"_rollingMachine": [{"ref": "rm0"}, {"ref": "rm1"}, {"ref": "rm2"}],
                                                               "_colorMixer": {"ref": "mixer"}}},
                            {"type": "ColorMixer", "id": "mixer"}]})");
-        root["children"] = json::array({BuyMachine(0, 1, 1, true), BuyMachine(1, 0, 150, false), BuyMachine(2, 0, 300, false)});
+        root["children"] = json::array(
+            {BuyMachine(0, 1, 1, true), BuyMachine(1, 0, 150, false), BuyMachine(2, 0, 300, false)});
         return Make(root);
     }
     static BuyControl* Control(eng::GameObject* shop, int i) {
