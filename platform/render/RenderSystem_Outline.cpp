@@ -12,8 +12,7 @@ namespace eng {
 void RenderSystem::DrawOutlines(const Camera& camera, RenderContext& ctx) {
     const std::vector<HighlightEffect*> effects = ComponentList<HighlightEffect>::Get().Of(&engine_);
     if (effects.empty()) return;
-    static Material* outlineMaterial = nullptr;
-    if (!outlineMaterial) outlineMaterial = Assets::DefaultMaterial("Hidden/Outline");
+    Material* outlineMaterial = Assets::DefaultMaterial("Hidden/Outline");
 
     std::vector<DrawItem> items, all;
     for (HighlightEffect* h : effects) {

@@ -60,7 +60,8 @@ public:
     // Adds a shader, or replaces the one of the same name (existing pointers stay valid).
     static Shader* Register(ShaderDesc desc);
     // Null when no shader has that name. Built in: "Lit" (alias "Standard"), "Unlit", "Transparent",
-    // "Unlit/Transparent", "Sprites/Default", "Particles/Default", "UI/Default".
+    // "Unlit/Transparent", "Sprites/Default", "Particles/Default", "Particles/Square", "UI/Default",
+    // "UI/Text".
     static Shader* Find(std::string_view name);
 
     const std::string& name() const { return desc_.name; }

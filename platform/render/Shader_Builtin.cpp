@@ -129,6 +129,10 @@ void RegisterBuiltinShaders() {
     ui.zTest = false;
     ui.properties.push_back(Prop("_TextureIsAlpha", F));
     Shader::Register(ui);
+    ShaderDesc uiText = ui;
+    uiText.name = "UI/Text";
+    uiText.properties.back().defaultValue = Vector4(1.0f);
+    Shader::Register(uiText);
 
     ShaderDesc outline;
     outline.name = "Hidden/Outline";

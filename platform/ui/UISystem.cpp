@@ -217,12 +217,8 @@ void UISystem::Build(Canvas& canvas, Batch& batch) {
 void UISystem::BeforeCameras() {
     drawCalls_ = 0;
     UpdateLayout();
-    if (!imageMaterial_) {
-        imageMaterial_ = Assets::DefaultMaterial("UI/Default");
-        auto text = std::make_unique<Material>("UI/Default");
-        text->SetFloat("_TextureIsAlpha", 1.0f);
-        textMaterial_ = Assets::Keep(std::move(text), "builtin:UI/Text");
-    }
+    if (!imageMaterial_) imageMaterial_ = Assets::DefaultMaterial("UI/Default");
+    if (!textMaterial_) textMaterial_ = Assets::DefaultMaterial("UI/Text");
     std::erase_if(batches_, [](const auto& kv) { return !kv.second.canvas; });
     for (bool screen : {true, false})
         for (Canvas* c : RootCanvases(screen)) Build(*c, batches_[c]);
@@ -234,7 +230,7 @@ void UISystem::DrawBatch(Batch& batch, RenderContext& ctx, int depthTest) {
         DrawItem item;
         item.mesh = batch.mesh.get();
         item.subMesh = int(i);
-        item.material = run.alphaTexture ? textMaterial_ : imageMaterial_;
+        item.material = run.alphaTexture ? textMaterial_.get() : imageMaterial_.get();
         item.texture = run.texture ? run.texture : Assets::WhiteTexture();
         ctx.Draw(item, depthTest);
         ++drawCalls_;

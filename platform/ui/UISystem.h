@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderContext.h"
 #include "platform/ui/Canvas.h"
@@ -76,8 +77,7 @@ private:
     RenderSystem* render_ = nullptr;
     std::map<const Canvas*, Batch> batches_;
     std::map<int, Press> presses_;
-    Material* imageMaterial_ = nullptr;
-    Material* textMaterial_ = nullptr;
+    Ref<Material> imageMaterial_, textMaterial_;
     int drawCalls_ = 0;
 };
 
