@@ -198,6 +198,7 @@ json ScriptDriver::Dump(const GameObject& go) {
     PathResolver resolver(*this);
     json o;
     o["name"] = go.name();
+    o["tag"] = go.tag();
     o["active"] = go.activeSelf();
     o["activeInHierarchy"] = go.activeInHierarchy();
     o["position"] = Vec(go.transform().position());

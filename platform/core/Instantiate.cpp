@@ -31,6 +31,7 @@ GameObject* CloneTree(const GameObject& src, Transform& parent, std::unordered_m
                       std::vector<std::pair<const Component*, Component*>>& comps) {
     GameObject* dst = GameObject::Create(src.name(), &parent);
     dst->SetActive(src.activeSelf());
+    dst->SetTag(src.tag());
     dst->transform().SetLocalPosition(src.transform().localPosition());
     dst->transform().SetLocalRotation(src.transform().localRotation());
     dst->transform().SetLocalScale(src.transform().localScale());

@@ -113,6 +113,8 @@ std::vector<Camera*> Camera::allCameras() {
 Camera* Camera::main() {
     const std::vector<Camera*> cams = allCameras();
     for (Camera* c : cams)
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    for (Camera* c : cams)
         if (c->name() == "Main Camera" || c->name() == "MainCamera") return c;
     return cams.empty() ? nullptr : cams.front();
 }

@@ -129,6 +129,10 @@ private:
             if (!a->is_boolean()) Fail(file, where + "/active", "expected boolean");
             go.SetActive(a->get<bool>());
         }
+        if (auto tg = node.find("tag"); tg != node.end()) {
+            if (!tg->is_string()) Fail(file, where + "/tag", "expected text");
+            go.SetTag(tg->get<std::string>());
+        }
         Transform& t = go.transform();
         if (auto p = node.find("position"); p != node.end())
             t.SetLocalPosition(ReadVector(*p, file, where + "/position", t.localPosition()));
