@@ -92,9 +92,10 @@ void RenderSystem::RemoveHook(RenderHook* hook) {
 }
 
 void RenderSystem::Animate(float dt, float unscaledDt) {
-    const std::vector<ParticleSystem*> systems = ComponentList<ParticleSystem>::Get().Of(&engine_);
-    std::vector<Ref<ParticleSystem>> refs(systems.begin(), systems.end());
-    for (auto& r : refs)
+    // Member buffers keep their capacity: no allocation per frame once warmed up.
+    ComponentList<ParticleSystem>::Get().Collect(&engine_, particles_);
+    particleRefs_.assign(particles_.begin(), particles_.end());
+    for (auto& r : particleRefs_)
         if (ParticleSystem* p = r.get()) engine_.Guard([&] { p->Step(dt, unscaledDt); });
 }
 

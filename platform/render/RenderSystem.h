@@ -15,6 +15,8 @@
 
 namespace eng {
 
+class ParticleSystem;
+
 class Camera;
 
 class RenderSystem final : public EngineSystem {
@@ -94,6 +96,8 @@ private:
     std::unique_ptr<Window> window_;
     std::string message_;
     Vector2 screen_{720.0f, 1280.0f};
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Ref<ParticleSystem>> particleRefs_;
     float dpi_ = 320.0f;
     bool closed_ = false;
     bool inFrame_ = false;
