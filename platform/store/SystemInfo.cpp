@@ -88,9 +88,16 @@ std::string SystemInfo::DeviceUniqueIdentifierIn(const fs::path& dataDir) {
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    // A file that appeared since the first read is another process's identifier, not a damaged one.
     const bool exists = fs::exists(file, ec);
+    if (exists)
+        if (std::string other = ReadId(file); !other.empty()) return other;
     const std::string id = NewUuid();
-    if (Store(file, id, exists)) return id;
+    if (Store(file, id, exists)) {
+        if (exists)
+            if (std::string now = ReadId(file); !now.empty()) return now;  // the last replacement stands
+        return id;
+    }
     if (std::string other = ReadId(file); !other.empty()) return other;  // made meanwhile by another process
     Log::Warning(fmt::format("Device identifier: cannot write {} ({}); it lasts for this run only",
                              file.string(), std::strerror(errno)));
