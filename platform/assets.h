@@ -32,6 +32,9 @@ public:
     static bool ReadText(std::string_view path, std::string& out, std::string& error);
     // Parses JSON; on failure error reads "<path>: line L, column C: <what>".
     static bool ReadJson(std::string_view path, json& out, std::string& error);
+    // The same for a file given by its location on disk; errors name it as label (default: the file).
+    static bool ReadJsonFile(const std::filesystem::path& file, json& out, std::string& error,
+                             std::string_view label = {});
 
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view path, std::string& error) {

@@ -1,3 +1,4 @@
+#include "platform/assets.h"
 #include "platform/render/Material.h"
 
 #include <fstream>
@@ -167,18 +168,8 @@ bool Material::Apply(const Shader::Linked*& linked, Texture* mainOverride) const
 }
 
 std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
     json j;
-    try {
-        j = json::parse(in);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    if (!AssetDatabase::ReadJsonFile(path, j, error)) return nullptr;
     if (!j.is_object()) {
         error = path + ": expected an object";
         return nullptr;

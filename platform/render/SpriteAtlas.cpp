@@ -1,3 +1,4 @@
+#include "platform/assets.h"
 #include "platform/render/SpriteAtlas.h"
 
 #include <fstream>
@@ -33,18 +34,8 @@ Sprite* SpriteAtlas::AddSprite(std::string name, const Rect& rect, const Vector2
 }
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
     json j;
-    try {
-        j = json::parse(in);
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
+    if (!AssetDatabase::ReadJsonFile(path, j, error)) return nullptr;
     auto fail = [&](const std::string& what) {
         error = path + ": " + what;
         return nullptr;

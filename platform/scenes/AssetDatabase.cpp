@@ -78,8 +78,25 @@ bool AssetDatabase::ReadText(std::string_view path, std::string& out, std::strin
 }
 
 bool AssetDatabase::ReadJson(std::string_view path, json& out, std::string& error) {
-    std::string text;
-    if (!ReadText(path, text, error)) return false;
+    const std::filesystem::path file = Resolve(path);
+    if (file.empty()) {
+        error = std::string(path) + ": not a path inside the assets folder";
+        return false;
+    }
+    return ReadJsonFile(file, out, error, path);
+}
+
+bool AssetDatabase::ReadJsonFile(const std::filesystem::path& file, json& out, std::string& error,
+                                 std::string_view label) {
+    const std::string name = label.empty() ? file.string() : std::string(label);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = name + ": cannot be read (" + file.string() + ")";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
     try {
         out = json::parse(text);
     } catch (const json::parse_error& e) {
@@ -87,8 +104,7 @@ bool AssetDatabase::ReadJson(std::string_view path, json& out, std::string& erro
         LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
         std::string what = e.what();
         if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        error = std::string(path) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": invalid JSON: " + what;
+        error = name + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": invalid JSON: " + what;
         return false;
     }
     return true;

@@ -121,7 +121,7 @@ TEST_F(AssetTest, MaterialFilesNameAShaderAndItsValues) {
         {R"({"properties": {"_Color": 3}})", "properties._Color"},
         {R"({"properties": {"_MainTex": "missing.png"}})", "cannot load texture"},
         {R"({"renderQueue": "late"})", "renderQueue"},
-        {R"({"shader": )", "bad.json: [json.exception.parse_error"},
+        {R"({"shader": )", "bad.json: line 1, column 12: invalid JSON"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);
