@@ -39,6 +39,7 @@ const char* kUsage =
     "  --generated DIR       media made at build time (default: the build's generated/)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
     "  --size WxH            window or offscreen size (default 720x1280)\n"
+    "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
     "  --help, --version\n";
 
 std::string DefaultDataDir() {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     opt.dataDir = DefaultDataDir();
     std::string script;
     std::string generated = SILICONE_GENERATED_DIR;
+    std::string firstScene;
     bool headlessFlag = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
             value(opt.dataDir);
         } else if (a == "--assets") {
             value(opt.assetsDir);
+        } else if (a == "--scene") {
+            value(firstScene);
         } else if (a == "--generated") {
             value(generated);
         } else if (a == "--audio-out") {
@@ -142,7 +146,14 @@ int main(int argc, char** argv) {
         std::cerr << "silicone-shop: bad designer data: " << error << "\n";
         return 1;
     }
-    const std::string startup = source->startupScene();
+    std::string startup = source->startupScene();
+    if (!firstScene.empty()) {
+        if (source->BuildIndexOf(firstScene) < 0) {
+            std::cerr << "silicone-shop: --scene " << firstScene << " is not in the scene list\n";
+            return 2;
+        }
+        startup = firstScene;
+    }
     eng::JsonSceneSource::Install(engine, std::move(source));
 
     eng::InstallSystems(engine, opt);
