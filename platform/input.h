@@ -43,6 +43,12 @@ public:
     bool ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
         return screenRay_ && screenRay_(screen, origin, direction);
     }
+    // And the screen point of a world position (the driver's drag starts where its object is seen).
+    using WorldToScreenProvider = std::function<bool(const Vector3& world, Vector2& screen)>;
+    void SetWorldToScreenProvider(WorldToScreenProvider provider) { worldToScreen_ = std::move(provider); }
+    bool WorldToScreenPoint(const Vector3& world, Vector2& screen) const {
+        return worldToScreen_ && worldToScreen_(world, screen);
+    }
 
     // Frame step 5.
     void Dispatch();
@@ -91,6 +97,7 @@ private:
     std::vector<std::pair<Ref<GameObject>, bool>> queuedTaps_;
     bool tapFailed_ = false;
     ScreenRayProvider screenRay_;
+    WorldToScreenProvider worldToScreen_;
 };
 
 }  // namespace eng

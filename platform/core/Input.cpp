@@ -48,6 +48,7 @@ void Input::Dispatch() {
                 continue;
             }
             pointerDownThisFrame_ = true;
+            if (Vector2 at; WorldToScreenPoint(go->transform().position(), at)) pointer_ = at;
             if (release) ReleasePressed();
         }
     }

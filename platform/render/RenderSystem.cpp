@@ -56,11 +56,19 @@ void RenderSystem::PublishScreen() const {
 
 RenderSystem::~RenderSystem() {
     engine_.input.SetScreenRayProvider(nullptr);
+    engine_.input.SetWorldToScreenProvider(nullptr);
 }
 
 RenderSystem* RenderSystem::Install(Engine& engine, const LaunchOptions& options) {
     if (RenderSystem* existing = Of(engine)) return existing;
     RenderSystem* r = engine.AddSystem(std::make_unique<RenderSystem>(engine, options));
+    engine.input.SetWorldToScreenProvider([](const Vector3& world, Vector2& screen) {
+        const Camera* cam = Camera::main();
+        if (!cam) return false;
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        screen = Vector2(p.x, p.y);
+        return p.z > 0.0f;
+    });
     engine.input.SetScreenRayProvider([](Vector2 screen, Vector3& origin, Vector3& direction) {
         const Camera* cam = Camera::main();
         if (!cam) return false;

@@ -28,6 +28,22 @@ public:
 };
 ENG_REGISTER(Button)
 
+// Records where the pointer is while it is held.
+class Tracker : public Component {
+    ENG_COMPONENT(Tracker, Component)
+public:
+    template <class B>
+    static void Reflect(B&) {}
+    std::vector<Vector2> seen;
+    bool held = false;
+    void OnMouseDown() override { held = true; }
+    void OnMouseUp() override { held = false; }
+    void Update() override {
+        if (held) seen.push_back(engine().input.mousePosition());
+    }
+};
+ENG_REGISTER(Tracker)
+
 class Quitter : public Component {
     ENG_COMPONENT(Quitter, Component)
 public:
@@ -133,4 +149,21 @@ TEST_F(Driver, DumpPrintsScenesObjectsAndFields) {
     EXPECT_EQ(m1["components"][0]["type"], "Button");
     EXPECT_EQ(m1["components"][0]["machineID"], 1);
     EXPECT_EQ(m1["components"][0]["enabled"], true);
+}
+
+TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
+    GameObject* knife = GameObject::Create("Knife");
+    knife->transform().SetPosition({3, 4, 0});
+    auto* t = knife->AddComponent<Tracker>();
+    engine.input.SetWorldToScreenProvider([](const Vector3& w, Vector2& s) {
+        s = Vector2(w.x * 10.0f, w.y * 10.0f);
+        return true;
+    });
+    EXPECT_EQ(Run("frames 1\ndrag Game/Knife 100 200 0.1\n"), 0);
+    ASSERT_GE(t->seen.size(), 10u);
+    EXPECT_NEAR(t->seen.front().x, 30.0f, 1e-3);  // the press frame: where the object is seen
+    EXPECT_NEAR(t->seen.front().y, 40.0f, 1e-3);
+    EXPECT_NEAR(t->seen.back().x, 100.0f, 1e-3);
+    EXPECT_NEAR(t->seen.back().y, 200.0f, 1e-3);
+    EXPECT_FALSE(t->held);
 }
