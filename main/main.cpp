@@ -127,11 +127,9 @@ int main(int argc, char** argv) {
         std::cout.flush();
     });
     // With the logger switched off, an exception is still printed (the game closes on it).
-    int exceptionsSeen = 0;
-    eng::Log::messageReceived().Add(&exceptionsSeen, [&](const std::string& msg, const std::string&, eng::LogType t) {
-        if (t != eng::LogType::Exception) return;
-        ++exceptionsSeen;
-        if (!eng::Log::enabled()) std::cerr << "[exception] " << msg << "\n";
+    static const int kExceptionPrinter = 0;
+    eng::Log::messageReceived().Add(&kExceptionPrinter, [](const std::string& msg, const std::string&, eng::LogType t) {
+        if (t == eng::LogType::Exception && !eng::Log::enabled()) std::cerr << "[exception] " << msg << "\n";
     });
 
     eng::Engine engine;

@@ -87,6 +87,12 @@ void Scheduler::Clear() {
 Component::RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
+    if (!owner.gameObject().activeInHierarchy()) {
+        // The engine world refuses routines on inactive objects.
+        h.destroy();
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.name() + "' is inactive!");
+        return {};
+    }
     auto state = std::make_unique<RoutineState>();
     state->owner = owner.id();
     state->serial = nextSerial_++;
@@ -95,15 +101,7 @@ Component::RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     h.promise().state = state.get();
     RoutineState& s = *state;
     routines_.push_back(std::move(state));
-    Component::RoutineHandle handle{owner.id(), s.serial};
-    if (!owner.gameObject().activeInHierarchy()) {
-        // The engine world refuses routines on inactive objects.
-        Log::Error("Coroutine couldn't be started because the the game object '" + owner.name() + "' is inactive!");
-        s.done = true;
-        needsCollect_ = true;
-        Collect();
-        return {};
-    }
+    const Component::RoutineHandle handle{owner.id(), s.serial};
     Resume(s);  // runs at once up to its first wait
     if (s.done) {
         needsCollect_ = true;

@@ -113,14 +113,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     else if (go.scene_) take(go.scene_->roots_);
     if (!self) return;
 
-    Scene* targetScene = np ? np->scene_ : (go.scene_ ? go.scene_ : nullptr);
-    if (!np && !targetScene) {
+    // A new root stays in its scene; one leaving the staging holder (no scene) joins the active scene.
+    Scene* targetScene = np ? np->scene_ : go.scene_;
+    if (!targetScene && !np)
         if (Engine* e = Engine::TryCurrent()) targetScene = e->scenes.GetActiveScene();
-    }
     go.parent_ = np;
     if (np) np->children_.push_back(std::move(self));
     else if (targetScene) targetScene->roots_.push_back(std::move(self));
-    go.SetSceneRecursive(np ? np->scene_ : targetScene);
+    go.SetSceneRecursive(targetScene);
 
     if (worldPositionStays) {
         if (Transform* p = parent()) {
