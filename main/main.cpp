@@ -38,7 +38,8 @@ const char* kUsage =
     "  --assets DIR          designer data folder (default: the game's assets)\n"
     "  --generated DIR       media made at build time (default: the build's generated/)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
-    "  --size WxH            window or offscreen size (default 720x1280)\n"
+    "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
+    "                        fits the display in 9:16)\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
     "  --help, --version\n";
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     std::string generated = SILICONE_GENERATED_DIR;
     std::string firstScene;
     bool headlessFlag = false;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
             value(opt.audioOut);
         } else if (a == "--size") {
             value(v);
+            sizeGiven = true;
             if (std::sscanf(v.c_str(), "%dx%d", &opt.width, &opt.height) != 2 || opt.width <= 0 || opt.height <= 0) {
                 std::cerr << "silicone-shop: --size needs WxH\n" << kUsage;
                 return 2;
@@ -113,6 +116,8 @@ int main(int argc, char** argv) {
         }
     }
     opt.headless = headlessFlag || opt.offscreen;
+    // A window without --size opens portrait, as large as the display allows.
+    opt.fitWindow = !opt.headless && !sizeGiven;
     if (!script.empty() && !opt.headless) {
         std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
         return 2;

@@ -22,6 +22,7 @@ struct LaunchOptions {
     bool headless = true;        // no window
     bool offscreen = false;      // headless, but rendering into an offscreen surface
     int width = 720, height = 1280;
+    bool fitWindow = false;      // windowed: portrait 9:16, as large as the display allows (size ignored)
     float fps = 120.0f;          // headless fixed frame rate
     uint32_t seed = 0;
     std::string dataDir;         // persistent store, analytics, device id

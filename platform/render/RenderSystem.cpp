@@ -39,7 +39,7 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     if (mode_ == Mode::Headless) return;
     std::string error;
     window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed,
-                           options.width, options.height, error);
+                           options.width, options.height, error, options.fitWindow);
     if (!window_) {
         message_ = error;
         return;
@@ -71,7 +71,8 @@ RenderSystem* RenderSystem::Install(Engine& engine, const LaunchOptions& options
     });
     engine.input.SetScreenRayProvider([](Vector2 screen, Vector3& origin, Vector3& direction) {
         const Camera* cam = Camera::main();
-        if (!cam) return false;
+        // A point outside the camera's viewport (a letterbox bar) shows nothing of its world.
+        if (!cam || !cam->pixelRect().Contains(screen)) return false;
         const Ray ray = cam->ScreenPointToRay(screen);
         origin = ray.origin;
         direction = ray.direction;
@@ -183,10 +184,8 @@ void RenderSystem::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     screen_ = window_->drawableSize();
-                    if (float d = 0.0f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdl()), &d,
-                                                          nullptr, nullptr) == 0 &&
-                                        d > 0.0f)
-                        dpi_ = d;
+                    // The window may have moved to another display; one that reports none keeps 96.
+                    if (const float d = window_->DisplayDpi(); d > 0.0f) dpi_ = d;
                     PublishScreen();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

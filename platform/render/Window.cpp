@@ -2,8 +2,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/app.h"
 
 namespace eng {
 namespace {
@@ -51,11 +55,30 @@ bool InitVideo(Window::Mode mode, std::string& driver, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::string& error) {
+void Window::FitSize(int usableWidth, int usableHeight, int& width, int& height) {
+    constexpr float kShare = 0.9f, kAspect = 9.0f / 16.0f;
+    float h = std::floor(float(std::max(0, usableHeight)) * kShare);
+    float wdt = std::floor(h * kAspect);
+    const float maxW = std::floor(float(std::max(0, usableWidth)) * kShare);
+    if (wdt > maxW) {
+        wdt = maxW;
+        h = std::floor(wdt / kAspect);
+    }
+    width = std::max(1, int(wdt));
+    height = std::max(1, int(h));
+}
+
+std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::string& error, bool fitDisplay) {
     std::unique_ptr<Window> w(new Window());
     w->mode_ = mode;
     if (!InitVideo(mode, w->driver_, error)) return nullptr;
     w->videoInit_ = true;
+    if (mode == Mode::Windowed && fitDisplay) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            SDL_GetDisplayBounds(0, &usable);
+        if (usable.w > 0 && usable.h > 0) FitSize(usable.w, usable.h, width, height);
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -85,16 +108,27 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::stri
     w->vsync_ = mode == Mode::Windowed && SDL_GL_SetSwapInterval(1) == 0;
     if (mode == Mode::Offscreen) SDL_GL_SetSwapInterval(0);
 
-    float ddpi = 0.0f;
-    if (mode == Mode::Windowed &&
-        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
-        w->dpi_ = ddpi;
-    else
-        w->dpi_ = mode == Mode::Offscreen ? kOffscreenDpi : 96.0f;
+    if (mode == Mode::Offscreen) {
+        w->dpi_ = kOffscreenDpi;
+    } else {
+        w->dpi_ = w->DisplayDpi();
+        if (w->dpi_ <= 0.0f) {
+            Log::Info("display reports no DPI: counting 96");
+            w->dpi_ = kFallbackDpi;
+        }
+    }
 
     ++g_generation;
     g_current = w.get();
     return w;
+}
+
+float Window::DisplayDpi() const {
+    float d = 0.0f;
+    if (mode_ != Mode::Windowed || !window_) return 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &d, nullptr, nullptr) != 0 || !(d > 0.0f))
+        return 0.0f;
+    return d;
 }
 
 Window::~Window() {

@@ -15,8 +15,12 @@ class Window {
 public:
     enum class Mode { Windowed, Offscreen };
 
-    // Null on failure, with a one-line reason in error.
-    static std::unique_ptr<Window> Open(Mode mode, int width, int height, std::string& error);
+    // Null on failure, with a one-line reason in error. fitDisplay (windowed): width and height are
+    // ignored and the window opens at FitSize of the display's usable area.
+    static std::unique_ptr<Window> Open(Mode mode, int width, int height, std::string& error,
+                                        bool fitDisplay = false);
+    // The largest portrait 9:16 size within 90 % of a usable area (at least 1 x 1).
+    static void FitSize(int usableWidth, int usableHeight, int& width, int& height);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -25,7 +29,11 @@ public:
     SDL_Window* sdl() const { return window_; }
     // Pixel size of the GL drawable (differs from the window size on high-DPI displays).
     Vector2 drawableSize() const;
+    static constexpr float kFallbackDpi = 96.0f;  // a display that reports none
+
     float dpi() const { return dpi_; }
+    // What the window's display reports now; 0 when it reports nothing (or offscreen).
+    float DisplayDpi() const;
     bool vsync() const { return vsync_; }
     bool fullscreen() const;
     void SetFullscreen(bool on);

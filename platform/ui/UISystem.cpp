@@ -301,7 +301,7 @@ bool UISystem::Raycast(const Vector2& screen, Hit& hit) {
     bool found = false;
     for (Canvas* c : RootCanvases(false)) {
         const Camera* cam = c->worldCamera ? c->worldCamera.get() : Camera::main();
-        if (!cam) continue;
+        if (!cam || !cam->pixelRect().Contains(screen)) continue;  // outside its picture (a bar)
         const Ray ray = cam->ScreenPointToRay(screen);
         Hit h;
         if (RaycastCanvas(*c, ray.origin, ray.direction, h) && (!found || h.distance < hit.distance)) {
