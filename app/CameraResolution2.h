@@ -37,6 +37,8 @@ public:
     // Vertical field of view (degrees) that shows hFov degrees across at that aspect (width over height).
     static float VerticalFov(float hFov, float aspect);
 
+    std::vector<eng::Ref<eng::Camera>>& Cameras() { return _cameras; }
+
     void CameraMove();
     void FixFov();
 

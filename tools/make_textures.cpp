@@ -1,5 +1,6 @@
 // Writes the patterns of the colour changes on the lump: the blur sweep's streaks (Blur_N.png, grey)
-// and the swirl bands (Swirl_N.png, white with the band in alpha).
+// and the swirl bands (Swirl_N.png, white with the band in alpha); and the UI atlas pages in two
+// qualities (UI_HD.png 256 x 128, UI_SD.png 128 x 64: a rounded panel and a disc, white in alpha).
 //   make_textures OUTDIR
 // Both tile in u (round the lump).
 #include <stb/stb_image_write.h>
@@ -45,8 +46,9 @@ float Fbm(float u, float v, int baseCells, int seed) {
     return sum / norm;
 }
 
-bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba) {
-    if (!stbi_write_png(file.string().c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4)) {
+bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int w = kWidth,
+           int h = kHeight) {
+    if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
         std::fprintf(stderr, "make_textures: cannot write %s\n", file.string().c_str());
         return false;
     }
@@ -90,6 +92,31 @@ std::vector<uint8_t> Swirl(int variant) {
 
 }  // namespace
 
+// Two square cells of side `cell`: a panel with rounded corners (radius a quarter of the cell) and a
+// disc, each antialiased over one pixel, white with coverage in alpha.
+std::vector<uint8_t> UiAtlas(int cell) {
+    const int w = cell * 2, h = cell;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    const float half = cell * 0.5f, radius = cell * 0.25f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cx = (x % cell) + 0.5f - half, cy = y + 0.5f - half;
+            float d = 0.0f;  // signed distance to the shape's edge, in pixels (negative inside)
+            if (x < cell) {
+                const float qx = std::abs(cx) - (half - radius - 0.5f),
+                            qy = std::abs(cy) - (half - radius - 0.5f);
+                d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                    radius;
+            } else {
+                d = std::hypot(cx, cy) - (half - 0.5f);
+            }
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+        }
+    return px;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_textures OUTDIR\n");
@@ -101,5 +128,7 @@ int main(int argc, char** argv) {
     for (int i = 0; ok && i < kVariants; ++i)
         ok = Write(out / ("Blur_" + std::to_string(i) + ".png"), Blur(i)) &&
              Write(out / ("Swirl_" + std::to_string(i) + ".png"), Swirl(i));
+    ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 256, 128) &&
+         Write(out / "UI_SD.png", UiAtlas(64), 128, 64);
     return ok ? 0 : 1;
 }
