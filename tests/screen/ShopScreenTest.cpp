@@ -1,0 +1,167 @@
+// The shop at a portrait phone, a tablet and a landscape desktop size, rendered offscreen: a 9:16
+// picture with black bars, and taps at the same picture point reach the same cube and machine.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "mixing/RollingSilicone.h"
+#include "mixing/SiliconeCube.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+#include "platform/render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+struct Shop {
+    Engine engine;
+    RenderSystem* render = nullptr;
+    fs::path dataDir;
+    int width, height;
+
+    Shop(int w, int h) : width(w), height(h) {
+        dataDir = fs::temp_directory_path() / ("silicone-screen-" + std::to_string(getpid()) + "-" +
+                                               std::to_string(w) + "x" + std::to_string(h));
+        fs::remove_all(dataDir);
+        LaunchOptions o;
+        o.headless = true;
+        o.offscreen = true;
+        o.width = w;
+        o.height = h;
+        o.seed = 1;
+        o.dataDir = dataDir.string();
+        o.assetsDir = std::string(SILICONE_SOURCE_DIR) + "/assets";
+        engine.options = o;
+        engine.random.Seed(1);
+        silicone::RollingSilicone::isFirst = true;  // each shop here is a fresh run of the game
+        AssetDatabase::SetRoot(o.assetsDir);
+        AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");
+        auto source = std::make_unique<JsonSceneSource>();
+        std::string error;
+        EXPECT_TRUE(source->Open(error)) << error;
+        JsonSceneSource::Install(engine, std::move(source));
+        InstallSystems(engine, o);
+        render = RenderSystem::Of(engine);
+        engine.scenes.LoadScene("Game");
+        engine.scenes.ApplyRequests();
+        Run(4.0f);  // machine 0 fed, the cube row laid out
+    }
+    ~Shop() {
+        engine.Shutdown();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f); ++i) engine.Frame(1.0f / 60.0f);
+    }
+    GameObject* Object(const char* root, const char* path) {
+        GameObject* r = engine.scenes.GetActiveScene()->FindRoot(root);
+        Transform* t = r ? r->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    // The 9:16 picture, worked out from the size alone.
+    Rect Picture() const {
+        const float pw = std::min(float(width), height * 9.0f / 16.0f);
+        const float ph = std::min(float(height), width * 16.0f / 9.0f);
+        return {(width - pw) / 2, (height - ph) / 2, pw, ph};
+    }
+    Vector2 AtPicture(const Vector2& uv) const {
+        const Rect p = Picture();
+        return {p.x + uv.x * p.width, p.y + uv.y * p.height};
+    }
+    void Tap(const Vector2& at) {
+        engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+        engine.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        engine.Frame(1.0f / 60.0f);
+    }
+};
+
+TEST(ShopScreen, NineBySixteenWithBlackBarsAndTheSameObjectsUnderTheSamePicturePoints) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    const Size sizes[] = {
+        {360, 780, "portrait phone"}, {600, 800, "tablet"}, {960, 540, "landscape desktop"}};
+    std::vector<Vector2> cubeUv, zoneUv;
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.what);
+        Shop shop(s.w, s.h);
+        ASSERT_TRUE(shop.render && shop.render->ok());
+        silicone::GameManager* gm = silicone::GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const Rect want = shop.Picture();
+        const Rect got = cam->pixelRect();
+        EXPECT_NEAR(got.x, want.x, 0.01f);
+        EXPECT_NEAR(got.y, want.y, 0.01f);
+        EXPECT_NEAR(got.width, want.width, 0.01f);
+        EXPECT_NEAR(got.height, want.height, 0.01f);
+
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(shop.render->CaptureFrame(px, w, h));
+        ASSERT_EQ(w, s.w);
+        int barPixels = 0, litBar = 0, picturePixels = 0, blackPicture = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[(size_t(h - 1 - y) * w + x) * 4];
+                const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+                const float cx = x + 0.5f, cy = y + 0.5f;
+                if (cx < want.x - 1 || cx > want.x + want.width + 1 || cy < want.y - 1 ||
+                    cy > want.y + want.height + 1) {
+                    ++barPixels;
+                    litBar += black ? 0 : 1;
+                } else if (cx > want.x + 1 && cx < want.x + want.width - 1 && cy > want.y + 1 &&
+                           cy < want.y + want.height - 1) {
+                    ++picturePixels;
+                    blackPicture += black ? 1 : 0;
+                }
+            }
+        EXPECT_GT(barPixels, s.w * s.h / 10) << "these sizes all have bars";
+        EXPECT_EQ(litBar, 0) << "bars are black";
+        EXPECT_LT(blackPicture, picturePixels / 100) << "the shop fills its picture";
+
+        // The cube and the machine's tap zone sit at the same picture points at every size.
+        GameObject* cube = shop.Object("CubeRow", "Slot0/SiliconeCube");
+        GameObject* zone = shop.Object("Machines", "BuyMachine0/Machine0/TapZone");
+        ASSERT_TRUE(cube && zone);
+        const Vector3 cv = cam->WorldToViewportPoint(cube->transform().position());
+        const Vector3 zv = cam->WorldToViewportPoint(zone->transform().position());
+        cubeUv.push_back({cv.x, cv.y});
+        zoneUv.push_back({zv.x, zv.y});
+        EXPECT_NEAR(cv.x, cubeUv.front().x, 1e-4f);
+        EXPECT_NEAR(cv.y, cubeUv.front().y, 1e-4f);
+        EXPECT_NEAR(zv.x, zoneUv.front().x, 1e-4f);
+        EXPECT_NEAR(zv.y, zoneUv.front().y, 1e-4f);
+
+        // A bar beside the cube reaches nothing; the cube's picture point selects it.
+        const Vector2 cubeAt = shop.AtPicture({cv.x, cv.y});
+        const Vector2 bar = want.x > 2 ? Vector2(want.x * 0.5f, cubeAt.y) : Vector2(cubeAt.x, want.y * 0.5f);
+        shop.Tap(bar);
+        EXPECT_EQ(gm->CurrentCube(), nullptr);
+        shop.Tap(cubeAt);
+        ASSERT_NE(gm->CurrentCube(), nullptr);
+        EXPECT_EQ(&gm->CurrentCube()->gameObject(), cube);
+        shop.Run(0.3f);
+
+        // The machine's picture point takes the cube in.
+        shop.Tap(shop.AtPicture({zv.x, zv.y}));
+        EXPECT_EQ(gm->CurrentCube(), nullptr);
+        ASSERT_NE(gm->Machine(0), nullptr);
+        EXPECT_TRUE(gm->Machine(0)->hasCoolDown);
+    }
+}
+
+}  // namespace
