@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/AtlasSprite.h"
 #include "app/AtlasesMeta.h"
 #include "app/CameraResolution.h"
 #include "app/CameraResolution2.h"
@@ -305,6 +306,35 @@ TEST_F(ScreenTest, LabelTurnsItsReadableFaceToTheCamera) {
     label->transform().SetPosition(cam->transform().position());
     Frame();
     EXPECT_LT(glm::distance(label->transform().eulerAngles(), Vector3(0)), 1e-4f);
+}
+
+TEST_F(ScreenTest, AtlasImagesTakeHdSpritesOnLargePicturesAndSdOnSmallOnes) {
+    AssetDatabase::SetRoot(std::string(SILICONE_SOURCE_DIR) + "/assets");
+    AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");
+    GameObject* canvas = MakeCanvas();
+    auto make = [&](const char* sprite) {
+        Image* img = MakeImage(canvas, "Panel", {0, 0}, {40, 10}, Color::white());
+        img->gameObject().SetActive(false);  // created inactive: its creation hook waits for the fields
+        auto* a = img->gameObject().AddComponent<silicone::AtlasSprite>();
+        Set(*a, "_atlases", "atlases/Atlases.json");
+        Set(*a, "_spriteName", sprite);
+        img->gameObject().SetActive(true);
+        return img;
+    };
+    struct Case {
+        int w, h, textureWidth;
+    };
+    for (const Case c : {Case{1080, 1920, 256}, Case{720, 1280, 128}, Case{1920, 1080, 128}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        AssetDatabase::Clear();  // a fresh run: nothing chosen yet
+        Screen::SetMetrics({c.w, c.h, 160.0f});
+        Image* img = make("Panel");
+        ASSERT_TRUE(img->sprite);
+        EXPECT_EQ(img->sprite->name(), "Panel");
+        ASSERT_TRUE(img->sprite->texture());
+        EXPECT_EQ(img->sprite->texture()->width(), c.textureWidth);
+    }
+    EXPECT_FALSE(make("NoSuchSprite")->sprite) << "an unknown sprite leaves the image plain";
 }
 
 class PressCount : public Component {
