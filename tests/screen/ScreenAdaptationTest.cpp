@@ -393,3 +393,31 @@ TEST_F(ScreenTest, APressInABarReachesNothingAndThePictureIsPickedByItsOwnPoints
 }
 
 }  // namespace
+
+namespace {
+
+// Runs only with a real display (for example under xvfb-run with SDL_VIDEODRIVER unset).
+TEST(WindowedFit, OpensPortraitAtTheLargestSizeThatFitsTheDisplay) {
+    eng::Engine engine;
+    eng::LaunchOptions o;
+    o.headless = false;
+    o.fitWindow = true;
+    o.width = 5000;  // ignored when fitting
+    o.height = 100;
+    engine.options = o;
+    eng::RenderSystem* r = eng::RenderSystem::Install(engine, o);
+    if (!r->ok()) GTEST_SKIP() << r->message();
+    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy")
+        GTEST_SKIP() << "no real display";
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(r->window()->sdl(), &w, &h);
+    EXPECT_LE(h, usable.h * 0.9 + 1);
+    EXPECT_LE(w, usable.w * 0.9 + 1);
+    EXPECT_NEAR(double(w) / h, 9.0 / 16.0, 0.003);
+    EXPECT_TRUE(h >= usable.h * 0.9 - 2 || w >= usable.w * 0.9 - 2) << "as large as fits";
+    EXPECT_GT(r->dpi(), 0.0f);
+}
+
+}  // namespace
