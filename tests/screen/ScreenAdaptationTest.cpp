@@ -13,6 +13,7 @@
 #include "app/CustomCanvasScaler.h"
 #include "app/DeviceTypeChecker.h"
 #include "mixing/GameManager.h"
+#include "platform/app.h"
 #include "platform/assets.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
@@ -405,10 +406,20 @@ TEST(WindowedFit, OpensPortraitAtTheLargestSizeThatFitsTheDisplay) {
     o.width = 5000;  // ignored when fitting
     o.height = 100;
     engine.options = o;
+    int noDpiLines = 0;
+    eng::Log::messageReceived().Add(&noDpiLines, [&](const std::string& m, const std::string&, eng::LogType) {
+        if (m.find("reports no DPI") != std::string::npos) ++noDpiLines;
+    });
     eng::RenderSystem* r = eng::RenderSystem::Install(engine, o);
+    eng::Log::messageReceived().Remove(&noDpiLines);
     if (!r->ok()) GTEST_SKIP() << r->message();
     if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy")
         GTEST_SKIP() << "no real display";
+    // Xvfb reports no density: that counts as 96, said once.
+    if (r->window()->DisplayDpi() <= 0.0f) {
+        EXPECT_EQ(r->dpi(), 96.0f);
+        EXPECT_EQ(noDpiLines, 1);
+    }
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     int w = 0, h = 0;
