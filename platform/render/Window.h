@@ -14,6 +14,7 @@ namespace eng {
 class Window {
 public:
     enum class Mode { Windowed, Offscreen };
+    static constexpr float kFallbackDpi = 96.0f;  // a display that reports none
 
     // Null on failure, with a one-line reason in error. fitDisplay (windowed): width and height are
     // ignored and the window opens at FitSize of the display's usable area.
@@ -29,8 +30,6 @@ public:
     SDL_Window* sdl() const { return window_; }
     // Pixel size of the GL drawable (differs from the window size on high-DPI displays).
     Vector2 drawableSize() const;
-    static constexpr float kFallbackDpi = 96.0f;  // a display that reports none
-
     float dpi() const { return dpi_; }
     // What the window's display reports now; 0 when it reports nothing (or offscreen).
     float DisplayDpi() const;
