@@ -80,7 +80,7 @@ void DataManager::SetGameData() {
 void DataManager::SaveData() {
     if (!gameData) return;
     const std::string text = eng::ToJson(*gameData);
-    eng::Log::Info(std::string("SaveData: ") + PREF_KEY + "=" + text);
+    if (eng::Log::enabled()) eng::Log::Info(std::string("SaveData: ") + PREF_KEY + "=" + text);
     SecurePreferences& prefs = Prefs();
     prefs.SetString(PREF_KEY, text);
     prefs.SaveData();
