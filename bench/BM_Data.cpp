@@ -87,6 +87,27 @@ void BM_SaveGameData(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What every progress change costs the frame it happens in: serialise and write to the store, no flush.
+void BM_SetGameData(benchmark::State& state) {
+    BenchDir dir("silicone-bench-data-set");
+    eng::Engine engine;
+    eng::Prefs::Install(engine, dir.path.string());
+    const bool logWas = eng::Log::enabled();
+    eng::Log::SetEnabled(false);
+    auto* prefs = eng::GameObject::Create("SecurePreferences")->AddComponent<SecurePreferences>();
+    auto* data = eng::GameObject::Create("DataManager")->AddComponent<DataManager>();
+    data->SetPrefsManager(prefs);
+    data->LoadData();
+    FillRecord(*data->GameData());
+    int32_t money = 100000;
+    for (auto _ : state) {
+        data->GameData()->UserData().SetMoney(++money);
+        data->SetGameData();
+    }
+    eng::Log::SetEnabled(logWas);
+}
+BENCHMARK(BM_SetGameData)->Unit(benchmark::kMicrosecond);
+
 void RawWriteFsync(benchmark::State& state, int64_t size) {
     BenchDir dir("silicone-bench-data-raw");
     const std::string file = (dir.path / "raw.bin").string();
