@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data/DataManager.h"
+#include "data/GameInfo.h"
 #include "platform/engine.h"
 
 namespace silicone {
@@ -11,8 +13,9 @@ ENG_REGISTER(SiliconeDirector)
 void SiliconeDirector::Start() {
     AppDirector::Start();
 
-    // Saved progress: DataManager LoadData, then GameInfo LoadAllInfo, once the managers are initialised.
-    // TODO(data): call them here when the data manager and the progress facade exist.
+    // Saved progress, once the managers are initialised: the record, then the facade bound to it.
+    if (DataManager* data = DataManager::Instance()) data->LoadData();
+    if (GameInfo* info = GameInfo::Instance()) info->LoadAllInfo();
 
     instance = this;
     _currentRenderPipeline = eng::QualitySettings::renderPipeline();

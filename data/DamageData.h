@@ -1,0 +1,31 @@
+// Saved fill of one damage of a stage.
+#pragma once
+
+#include "data/DamageID.h"
+
+namespace silicone {
+
+class DamageData {
+public:
+    template <class B>
+    static void Reflect(B& t);
+
+    DamageData() = default;
+    explicit DamageData(DamageID damageID) : _damageID(damageID) {}
+
+    DamageID GetDamageID() const { return _damageID; }
+    float Fill() const { return _fill; }
+    void SetFill(float fill) { _fill = fill; }
+
+private:
+    DamageID _damageID = DamageID::None;
+    float _fill = 0.0f;
+};
+
+template <class B>
+void DamageData::Reflect(B& t) {
+    t.Field("_damageID", &DamageData::_damageID);
+    t.Field("_fill", &DamageData::_fill);
+}
+
+}  // namespace silicone

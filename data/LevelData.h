@@ -1,0 +1,71 @@
+// Saved progress of one level, matched to its level asset by the asset's file name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/DamageID.h"
+#include "data/StageData.h"
+#include "data/StageID.h"
+#include "platform/math.h"
+
+namespace silicone {
+
+class LevelMeta;
+
+class LevelData {
+public:
+    template <class B>
+    static void Reflect(B& t);
+
+    LevelData() = default;
+    // Attempt 1, Stage_1 and Damage_1, one stage entry per stage of the asset holding one damage entry
+    // per damage setting, in asset order.
+    explicit LevelData(const LevelMeta& levelMeta);
+
+    const std::string& LevelName() const { return _levelName; }
+    int32_t PlayAttemptsCount() const { return _playAttempt; }
+    bool GotStar() const { return _gotStar; }
+    void SetGotStar(bool v) { _gotStar = v; }
+    silicone::StageID StageID() const { return _stageID; }
+    void SetStageID(silicone::StageID v) { _stageID = v; }
+    silicone::DamageID DamageID() const { return _damageID; }
+    void SetDamageID(silicone::DamageID v) { _damageID = v; }
+    eng::Color TargetColor() const { return _targetColor; }
+    void SetTargetColor(eng::Color v) { _targetColor = v; }
+    const std::vector<StageData>& StageDatas() const { return _stageDatas; }
+
+    StageData* GetStageData(silicone::StageID stageID);
+    const StageData* GetStageData(silicone::StageID stageID) const;
+    // The stage and damage must exist (callers pass identifiers of the level asset).
+    void SetDamageFill(silicone::StageID stageID, silicone::DamageID damageID, float fill);
+    void SetColorCorrection(silicone::StageID stageID, float accuracy);
+    silicone::DamageID GetLastDamageID(silicone::StageID stageID) const;
+    void OnAttemptFail() { ++_playAttempt; }
+    // Back to Stage_1 and Damage_1 with every fill 0; accuracy, star, attempts and target stay.
+    void ResetData();
+
+private:
+    StageData& StageRef(silicone::StageID stageID);
+
+    std::string _levelName;
+    int32_t _playAttempt = 0;
+    bool _gotStar = false;
+    silicone::StageID _stageID = silicone::StageID::None;
+    silicone::DamageID _damageID = silicone::DamageID::None;
+    eng::Color _targetColor{0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<StageData> _stageDatas;
+};
+
+template <class B>
+void LevelData::Reflect(B& t) {
+    t.Field("_levelName", &LevelData::_levelName);
+    t.Field("_playAttempt", &LevelData::_playAttempt);
+    t.Field("_gotStar", &LevelData::_gotStar);
+    t.Field("_stageID", &LevelData::_stageID);
+    t.Field("_damageID", &LevelData::_damageID);
+    t.Field("_targetColor", &LevelData::_targetColor);
+    t.Field("_stageDatas", &LevelData::_stageDatas);
+}
+
+}  // namespace silicone
