@@ -2,11 +2,13 @@
 // here; while none is registered the mixing core treats the tutorial as finished.
 #pragma once
 
+#include <cstdint>
+
 namespace silicone {
 
 class ShopTutorialLink {
 public:
-    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow };
+    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow, ThrowToMan };
 
     virtual ~ShopTutorialLink() = default;
 
@@ -26,6 +28,17 @@ public:
     virtual void CutSiliconeFunc() = 0;
     virtual void ThrowToManFunc() = 0;
     virtual void HideHint(Hint hint) = 0;
+
+    // What the shop's customers and money ask of it.
+    virtual void SetTutorialDone(bool done) = 0;
+    virtual bool SendRedCustomer() const = 0;
+    virtual void SetSendRedCustomer(bool value) = 0;
+    virtual int32_t RedCustomerCounter() const = 0;
+    virtual void SetRedCustomerCounter(int32_t value) = 0;
+    virtual void SetColorMergeBool(bool value) = 0;
+    virtual void GetNewColor() = 0;
+    virtual void GetColorMerge() = 0;
+    virtual void UnlockCharacterFunc() = 0;
 
 private:
     static inline ShopTutorialLink* current_ = nullptr;

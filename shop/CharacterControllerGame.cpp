@@ -1,0 +1,236 @@
+#include "shop/CharacterControllerGame.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "app/LogText.h"
+#include "mixing/GameManager.h"
+#include "mixing/ShopTutorialLink.h"
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "shop/CustomerGenerator.h"
+#include "shop/MatchRateEffect.h"
+#include "shop/MoneyManager.h"
+#include "shop/QueueArea.h"
+#include "shop/RandomCharacterAnimator.h"
+
+namespace silicone {
+
+ENG_REGISTER(CharacterControllerGame)
+
+namespace {
+// How far (across the floor) a target may lie from the navigation mesh and still be walked to.
+constexpr float kOffMeshTolerance = 0.3f;
+}  // namespace
+
+void CharacterControllerGame::Start() {
+    timer = wait_time;
+    if (!randomCharacterAnimator)
+        randomCharacterAnimator = gameObject().GetComponent<RandomCharacterAnimator>();
+}
+
+eng::Animator* CharacterControllerGame::Anim() const {
+    RandomCharacterAnimator* r = randomCharacterAnimator.get();
+    if (!r) r = gameObject().GetComponent<RandomCharacterAnimator>();
+    return r ? r->Anim.get() : nullptr;
+}
+
+void CharacterControllerGame::MoveToTargetFunc(eng::Transform* target, bool walkingControl,
+                                               QueueArea* place) {
+    eng::NavMeshAgent* a = agent.get();
+    if (target && a) {
+        const eng::Vector3 goal = target->position();
+        eng::Vector3 onMesh;
+        const bool reachable =
+            eng::NavMesh::SamplePosition(goal, onMesh) &&
+            glm::length(eng::Vector3(onMesh.x - goal.x, 0.0f, onMesh.z - goal.z)) <= kOffMeshTolerance;
+        if (reachable) {
+            a->SetDestination(goal);
+        } else {
+            eng::Log::Warning("CharacterControllerGame: no path to " + target->gameObject().path() +
+                              "; the customer is placed there");
+            a->SetEnabled(false);
+            transform().SetPosition(goal);
+        }
+    }
+    if (walkingControl) {
+        queue_target_script = place;
+        walking_ = StartCoroutine(WalkingControl());
+    }
+}
+
+eng::Routine CharacterControllerGame::WalkingControl() {
+    co_await eng::WaitForSeconds{0.5f};
+    co_await eng::WaitUntil{[this] {
+        eng::NavMeshAgent* a = agent.get();
+        return !a || !a->isActiveAndEnabled() ||
+               glm::length(a->velocity()) < RandomCharacterAnimator::kWalkSpeed;
+    }};
+    if (giveColorColorBool) co_return;  // served while walking in: it is leaving already
+    inQueue = true;
+    timer_active = true;
+    timer = wait_time;
+    // Stand where it stopped: the last creep toward the exact point would turn it away again.
+    if (eng::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->ResetPath();
+    transform().SetEulerAngles(eng::Vector3(0.0f, 180.0f, 0.0f));
+    co_await eng::WaitForSeconds{0.35f};
+    if (!giveColorColorBool) ShowBarFrame(true);
+}
+
+void CharacterControllerGame::ShowBarFrame(bool on) {
+    if (eng::Image* fill = fill_image.get())
+        if (eng::Transform* frame = fill->transform().parent()) frame->gameObject().SetActive(on);
+}
+
+void CharacterControllerGame::Update() {
+    if (!timer_active || !inQueue) return;
+    timer -= engine().time.deltaTime;
+    if (eng::Image* fill = fill_image.get()) fill->SetFillAmount(wait_time > 0.0f ? timer / wait_time : 0.0f);
+    eng::Animator* bubble = targetColorAnimator.get();
+    if (timer <= 6.0f) {
+        RandomBoredCaller();
+        if (bubble) bubble->speed = 3.0f;
+    } else if (timer <= 15.0f) {
+        RandomBoredCaller();
+        if (bubble) bubble->speed = 1.5f;
+    } else if (bubble) {
+        bubble->speed = 1.0f;
+    }
+    if (timer <= 0.0f) {
+        FreePlace();
+        timer_active = false;
+        inQueue = false;
+        giveColorColorBool = true;
+        CloseCanvas();
+        Leave();
+    }
+}
+
+void CharacterControllerGame::FreePlace() {
+    if (QueueArea* place = queue_target_script.get()) place->queue_free = true;
+}
+
+void CharacterControllerGame::GiveColor(float rate) {
+    if (giveColorColorBool) return;
+    giveColorColorBool = true;
+    eng::Log::Info("Match Rate : " + LogText::Of(rate));
+    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running())
+        tutorial->HideHint(ShopTutorialLink::Hint::ThrowToMan);
+    MatchRateEffect* effect = MatchRateEffect::Instance();
+    if (rate > kHappyAbove) {
+        if (effect) effect->MatchRateShow(rate, &gameObject(), true);
+        if (MoneyManager* money = MoneyManager::Instance())
+            money->MoneyAdd(static_cast<float>(ChangeValue), rate);
+        if (eng::ParticleSystem* p = ShockParticle.get()) p->Play();
+        HappyAnim();
+        inQueue = false;
+        timer_active = false;
+        FreePlace();
+        CloseCanvas();
+        Invoke("HappyLeave", 1.0f);
+    } else {
+        if (effect) effect->MatchRateShow(rate, &gameObject(), false);
+        AngryAnim();
+        if (eng::ParticleSystem* p = AngryParticle.get()) p->Play();
+        FreePlace();
+        timer_active = false;
+        inQueue = false;
+        CloseCanvas();
+        Invoke("Leave", 1.0f);
+    }
+}
+
+void CharacterControllerGame::CloseCanvas() {
+    if (eng::Image* fill = fill_image.get()) fill->SetFillAmount(0.0f);
+    ShowBarFrame(false);
+    if (eng::GameObject* bubble = TargetColorCanvas.get()) bubble->SetActive(false);
+}
+
+void CharacterControllerGame::WalkOut() {
+    StopCoroutine(walking_);
+    CustomerGenerator* generator = CustomerGenerator::Instance();
+    eng::Transform* exit = generator ? generator->leave_target.get() : nullptr;
+    eng::NavMeshAgent* a = agent.get();
+    if (exit && a && a->isActiveAndEnabled()) a->SetDestination(exit->position());
+}
+
+void CharacterControllerGame::Leave() {
+    WalkOut();
+    if (eng::GameObject* bubble = TargetColorCanvas.get()) bubble->SetActive(false);
+    if (eng::Image* fill = fill_image.get()) fill->SetFillAmount(0.0f);
+    ShowBarFrame(false);
+    if (MatchRateEffect* effect = MatchRateEffect::Instance())
+        effect->FloatingTextCaller(-ChangeValue, &gameObject());
+    Invoke("DestroySelf", kLeaveDestroyDelay);
+}
+
+void CharacterControllerGame::HappyLeave() {
+    StartCoroutine(CarryRoutine());
+    HappyLeaveAnim();
+    WalkOut();
+    if (MatchRateEffect* effect = MatchRateEffect::Instance())
+        effect->FloatingTextCaller(ChangeValue, &gameObject());
+    Invoke("DestroySelf", kLeaveDestroyDelay);
+}
+
+eng::Routine CharacterControllerGame::CarryRoutine() {
+    co_await eng::WaitForSeconds{0.3f};
+    eng::GameObject* toy = emptySilicone.get();
+    if (!toy) co_return;
+    toy->SetActive(true);
+    if (auto* renderer = toy->GetComponentInChildren<eng::Renderer>(true))
+        if (eng::Material* m = renderer->material()) m->SetColor(requestColor);
+}
+
+void CharacterControllerGame::DestroySelf() {
+    eng::Destroy(&gameObject());
+}
+
+void CharacterControllerGame::UpdateTargetColor() {
+    if (eng::Image* swatch = TargetColorImage.get()) swatch->color = RoundTo8Bits(requestColor);
+    if (eng::Text* label = ChangeValueText.get()) label->SetText("+" + std::to_string(ChangeValue));
+}
+
+eng::Color CharacterControllerGame::RoundTo8Bits(const eng::Color& c) {
+    auto round8 = [](float v) {
+        const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        return std::nearbyint(clamped * 255.0f) / 255.0f;  // halves to even
+    };
+    return {round8(c.r), round8(c.g), round8(c.b), round8(c.a)};
+}
+
+void CharacterControllerGame::SetHighlight(bool on) {
+    RandomCharacterAnimator* r = randomCharacterAnimator.get();
+    eng::HighlightEffect* h = r && r->highlightEffect ? r->highlightEffect.get() : highlightEffect.get();
+    if (h) h->SetHighlighted(on);
+}
+
+void CharacterControllerGame::OnMouseDown() {
+    GameManager::OnMouseDownCustomer.Invoke(this);
+}
+
+void CharacterControllerGame::ResetCharacter() {
+    if (RandomCharacterAnimator* r = randomCharacterAnimator.get()) r->ResetCharacter();
+}
+
+void CharacterControllerGame::RandomBoredCaller() {
+    if (eng::Animator* a = Anim()) a->SetInteger("Bored", engine().random.Range(0, 3));
+}
+
+void CharacterControllerGame::HappyAnim() {
+    if (eng::Animator* a = Anim()) a->SetTrigger("Happy");
+}
+
+void CharacterControllerGame::AngryAnim() {
+    if (eng::Animator* a = Anim()) a->Play("Angry");
+}
+
+void CharacterControllerGame::HappyLeaveAnim() {
+    if (eng::Animator* a = Anim()) a->SetBool("Carry", true);
+}
+
+void CharacterControllerGame::CarryAnim() {
+    if (eng::Animator* a = Anim()) a->SetTrigger("Carry");
+}
+
+}  // namespace silicone

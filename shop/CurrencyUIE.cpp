@@ -1,0 +1,29 @@
+#include "shop/CurrencyUIE.h"
+
+#include <string>
+
+#include "app/EventsManager.h"
+#include "mixing/GameInfoLink.h"
+
+namespace silicone {
+
+ENG_REGISTER(CurrencyUIE)
+
+void CurrencyUIE::Awake() {
+    EventsManager::OnCurrencyChanged.Add(this, &CurrencyUIE::UpdateCurrency);
+}
+
+void CurrencyUIE::Start() {
+    UpdateCurrency();
+}
+
+void CurrencyUIE::OnDestroy() {
+    EventsManager::OnCurrencyChanged.Remove(this, &CurrencyUIE::UpdateCurrency);
+}
+
+void CurrencyUIE::UpdateCurrency() {
+    GameInfoLink* info = GameInfoLink::Current();
+    if (eng::Text* label = _starsTMP.get()) label->SetText(std::to_string(info ? info->Money() : 0));
+}
+
+}  // namespace silicone

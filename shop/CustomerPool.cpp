@@ -1,0 +1,7 @@
+#include "shop/CustomerPool.h"
+
+namespace silicone {
+
+ENG_REGISTER(CustomerPool)
+
+}  // namespace silicone

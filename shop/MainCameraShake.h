@@ -1,0 +1,25 @@
+// A short shake of the camera it sits on (purchases).
+#pragma once
+
+#include "platform/scene.h"
+
+namespace silicone {
+
+class MainCameraShake final : public eng::Component {
+    ENG_COMPONENT(MainCameraShake, eng::Component)
+public:
+    template <class B>
+    static void Reflect(B&) {}
+
+    static MainCameraShake* Instance() { return instance_.get(); }
+
+    void CameraShakePosition();
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline eng::Ref<MainCameraShake> instance_;
+};
+
+}  // namespace silicone

@@ -1,0 +1,73 @@
+#include "shop/MoneyManager.h"
+
+#include <string>
+
+#include "app/LogText.h"
+#include "mixing/ShopTutorialLink.h"
+#include "platform/app.h"
+#include "platform/prefs.h"
+#include "shop/GainMoneyEffect.h"
+
+namespace silicone {
+
+ENG_REGISTER(MoneyManager)
+
+void MoneyManager::Awake() {
+    if (!eng::PlayerPrefs::HasKey(PREF_KEY))
+        eng::PlayerPrefs::SetInt(PREF_KEY, MyMoney);
+    else
+        MyMoney = eng::PlayerPrefs::GetInt(PREF_KEY, MyMoney);
+}
+
+void MoneyManager::Start() {
+    instance_ = this;
+    MoneyUpgrade();
+}
+
+void MoneyManager::OnDestroy() {
+    if (instance_ == this) instance_.reset();
+}
+
+void MoneyManager::OnApplicationFocus(bool) {
+    Store();
+}
+
+void MoneyManager::OnApplicationQuit() {
+    Store();
+}
+
+void MoneyManager::Store() const {
+    eng::PlayerPrefs::SetInt(PREF_KEY, MyMoney);
+}
+
+int32_t MoneyManager::Payment(float value, float rate) {
+    const float product = rate * value;
+    return static_cast<int32_t>(product / 100.0f);
+}
+
+void MoneyManager::MoneyAdd(float value, float rate) {
+    if (GainMoneyEffect* effect = GainMoneyEffect::Instance()) effect->EffectStart();
+    eng::Log::Info("MatchRate = " + LogText::Of(rate));
+    MyMoney += Payment(value, rate);
+    MoneyUpgrade();
+    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) {
+        if (MyMoney >= kUnlockCharacterFrom && MyMoney <= kUnlockCharacterTo)
+            tutorial->UnlockCharacterFunc();
+        else if (MyMoney > kUnlockCharacterTo)
+            tutorial->SetRedCustomerCounter(1);
+    }
+}
+
+bool MoneyManager::MoneyTakeOut(int32_t amount) {
+    if (static_cast<int64_t>(MyMoney) - amount < 0) return false;
+    MyMoney -= amount;
+    MoneyUpgrade();
+    return true;
+}
+
+void MoneyManager::MoneyUpgrade() {
+    if (eng::Text* label = MoneyText.get()) label->SetText(std::to_string(MyMoney));
+    Store();
+}
+
+}  // namespace silicone
