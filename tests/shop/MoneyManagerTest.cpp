@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "shop/MoneyManager.h"
+#include "tests/shop/ShopFixture.h"
+
+namespace shoptest {
+namespace {
+
+using silicone::MoneyManager;
+
+TEST(MoneyPayment, TruncatesTheScaledOffer) {
+    const struct {
+        float value, rate;
+        int paid;
+    } cases[] = {{51, 86, 43}, {80, 90.5f, 72}, {90, 100, 90}, {51, 85.01f, 43}, {0, 99, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MoneyManager::Payment(c.value, c.rate), c.paid) << c.value << " at " << c.rate;
+}
+
+class MoneyTest : public ShopTest {
+protected:
+    MoneyManager* MakeManager(int start) {
+        auto* m = Make({{"name", "Money"},
+                        {"components",
+                         eng::json::array({{{"type", "MoneyManager"}, {"fields", {{"MyMoney", start}}}}})}})
+                      ->GetComponent<MoneyManager>();
+        Frames(1);
+        return m;
+    }
+};
+
+TEST_F(MoneyTest, FreshInstallStoresTheStartBalanceAndLaterRunsLoadIt) {
+    MoneyManager* first = MakeManager(35);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("PlayerMoney", -1), 35);
+    EXPECT_EQ(MoneyManager::Instance(), first);
+    eng::PlayerPrefs::SetInt("PlayerMoney", 120);
+    EXPECT_EQ(MakeManager(35)->MyMoney, 120);
+}
+
+TEST_F(MoneyTest, TakeOutCoversTheBalanceExactly) {
+    MoneyManager* m = MakeManager(150);
+    EXPECT_FALSE(m->MoneyTakeOut(151));
+    EXPECT_EQ(m->MyMoney, 150);
+    EXPECT_TRUE(m->MoneyTakeOut(150));
+    EXPECT_EQ(m->MyMoney, 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("PlayerMoney", -1), 0);
+}
+
+TEST_F(MoneyTest, TutorialStepsFollowTheBalance) {
+    FakeTutorial tutorial;
+    const struct {
+        int before;
+        int unlocks;
+        int counter;
+    } cases[] = {{248, 0, 5}, {249, 1, 5}, {399, 1, 5}, {400, 0, 1}};  // each pays 1 (rate 100 of 1)
+    for (const auto& c : cases) {
+        tutorial.calls.clear();
+        tutorial.redCustomerCounter = 5;
+        MoneyManager* m = MakeManager(0);
+        m->MyMoney = c.before;
+        m->MoneyAdd(1.0f, 100.0f);
+        EXPECT_EQ(std::count(tutorial.calls.begin(), tutorial.calls.end(), "UnlockCharacter"), c.unlocks)
+            << "balance " << m->MyMoney;
+        EXPECT_EQ(tutorial.redCustomerCounter, c.counter) << "balance " << m->MyMoney;
+    }
+    // Once the tutorial is done the balance drives nothing.
+    tutorial.done = true;
+    tutorial.calls.clear();
+    MoneyManager* m = MakeManager(0);
+    m->MyMoney = 300;
+    m->MoneyAdd(10.0f, 100.0f);
+    EXPECT_TRUE(tutorial.calls.empty());
+}
+
+}  // namespace
+}  // namespace shoptest
