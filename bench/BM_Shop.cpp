@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "mixing/GameManager.h"
@@ -16,6 +17,8 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "platform/tween.h"
+#include "shop/CharacterControllerGame.h"
+#include "shop/QueueArea.h"
 
 namespace {
 
@@ -92,5 +95,74 @@ void BM_ShopFrame(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(shop.engine.scheduler.RunningCount());
 }
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The full shop: three machines mixing and all five queue places open, so that customers keep
+// walking in, waiting with their bubbles and patience bars, and walking out. Frames that create a
+// customer are counted apart; the rest are the steady state.
+void BM_ShopFrameCustomers(benchmark::State& state) {
+    ShopEngine shop;
+    if (!shop.machine) {
+        state.SkipWithError(shop.error.c_str());
+        return;
+    }
+    eng::Scene* scene = shop.engine.scenes.GetActiveScene();
+    eng::GameObject* game = scene ? scene->FindRoot("Machines") : nullptr;
+    eng::GameObject* customers = scene ? scene->FindRoot("Customers") : nullptr;
+    silicone::GameManager* gm = silicone::GameManager::Instance();
+    if (!game || !customers || !gm) {
+        state.SkipWithError("the shop scene lacks its machines or customers");
+        return;
+    }
+    for (int i = 1; i <= 2; ++i) {
+        eng::Transform* item =
+            game->transform().Find("BuyMachine" + std::to_string(i) + "/Machine" + std::to_string(i));
+        if (!item) continue;
+        item->gameObject().SetActive(true);
+        if (auto* m = item->gameObject().GetComponent<silicone::RollingMachine>()) m->SetEnabled(true);
+        gm->OnBigSiliconeFall(i);
+    }
+    for (int i = 1; i <= 4; ++i)
+        if (eng::Transform* place = customers->transform().Find("Queue/QueuePlace" + std::to_string(i)))
+            place->gameObject().SetActive(true);
+    shop.Run(8.0f);  // the machines fed, the first customers in
+    std::vector<silicone::RollingMachine*> machines;
+    for (int i = 0; i < 3; ++i)
+        if (silicone::RollingMachine* m = gm->Machine(i); m && m->HasWhiteSilicone()) machines.push_back(m);
+    int frame = 0, colour = 0;
+    uint64_t steadyAllocs = 0;
+    int64_t steadyFrames = 0, creationFrames = 0, waitingSum = 0, walkingSum = 0;
+    for (auto _ : state) {
+        if (++frame % 240 == 0)
+            for (silicone::RollingMachine* m : machines) m->AddColor(kColors[colour++ % 4]);
+        const size_t objectsBefore = eng::Object::LiveCount();
+        const uint64_t before = bench::AllocCount();
+        shop.engine.Frame(1.0f / 120.0f);
+        const uint64_t allocs = bench::AllocCount() - before;
+        if (eng::Object::LiveCount() > objectsBefore) {
+            ++creationFrames;
+        } else {
+            ++steadyFrames;
+            steadyAllocs += allocs;
+        }
+        if (frame % 120 == 0) {
+            state.PauseTiming();
+            int waiting = 0, walking = 0;
+            for (const auto& root : scene->roots())
+                if (auto* c = root->GetComponent<silicone::CharacterControllerGame>())
+                    (c->inQueue ? waiting : walking)++;
+            waitingSum += waiting;
+            walkingSum += walking;
+            state.ResumeTiming();
+        }
+    }
+    const double samples = frame / 120 > 0 ? static_cast<double>(frame / 120) : 1.0;
+    state.counters["machines"] = static_cast<double>(machines.size());
+    state.counters["customers_waiting"] = static_cast<double>(waitingSum) / samples;
+    state.counters["customers_walking"] = static_cast<double>(walkingSum) / samples;
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["creation_frames"] = static_cast<double>(creationFrames);
+}
+BENCHMARK(BM_ShopFrameCustomers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
