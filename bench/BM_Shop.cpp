@@ -97,8 +97,9 @@ void BM_ShopFrame(benchmark::State& state) {
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The full shop: three machines mixing and all five queue places open, so that customers keep
-// walking in, waiting with their bubbles and patience bars, and walking out. Frames that create a
-// customer are counted apart; the rest are the steady state.
+// walking in, waiting with their bubbles and patience bars, and walking out. Frames that create or
+// destroy objects (customers, floating numbers, flying toys) are counted apart; the rest are the
+// steady state.
 void BM_ShopFrameCustomers(benchmark::State& state) {
     ShopEngine shop;
     if (!shop.machine) {
@@ -138,7 +139,7 @@ void BM_ShopFrameCustomers(benchmark::State& state) {
         const uint64_t before = bench::AllocCount();
         shop.engine.Frame(1.0f / 120.0f);
         const uint64_t allocs = bench::AllocCount() - before;
-        if (eng::Object::LiveCount() > objectsBefore) {
+        if (eng::Object::LiveCount() != objectsBefore) {
             ++creationFrames;
         } else {
             ++steadyFrames;
@@ -161,7 +162,7 @@ void BM_ShopFrameCustomers(benchmark::State& state) {
     state.counters["customers_walking"] = static_cast<double>(walkingSum) / samples;
     state.counters["steady_allocs_per_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["creation_frames"] = static_cast<double>(creationFrames);
+    state.counters["lifecycle_frames"] = static_cast<double>(creationFrames);
 }
 BENCHMARK(BM_ShopFrameCustomers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
