@@ -19,6 +19,7 @@ check() {  # name, file to break, its new text, expected message part
 check "invalid JSON" scenes/Starter.json '{"objects": [ {"name": ' 'scenes/Starter.json: line 1'
 check "wrong field type" scenes/Starter.json '{"objects": [{"components": [{"type": "Transformer"}]}]}' 'expected a known component type'
 check "broken scene list" scenes/index.json '{"scenes": "Starter"}' 'scenes/index.json'
+check "negative colour chance" scenes/Game.json '{"objects": [{"name": "G", "components": [{"type": "CustomerGenerator", "fields": {"colorAndChancesStage1": [{"color": {"r": 0, "g": 1, "b": 1, "a": 1}, "chance": -1}]}}]}]}' 'scenes/Game.json: /objects/0/components/0/fields/colorAndChancesStage1/0/chance: expected a chance of 0 or more'
 
 # A director without its settings asset: the exception closes the game through the quit path with a
 # non-zero exit, and the rest of the script never runs.
