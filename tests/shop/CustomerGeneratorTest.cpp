@@ -4,6 +4,7 @@
 
 #include "mixing/GameManager.h"
 #include "platform/app.h"
+#include "platform/navigation.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/CustomerGenerator.h"
 #include "shop/QueueArea.h"
@@ -257,6 +258,80 @@ TEST_F(GeneratorTest, WithoutATutorialManagerTheTutorialCountsAsDone) {
     EXPECT_FLOAT_EQ(c->wait_time, 20.0f);
     EXPECT_GE(c->ChangeValue, 70);
     EXPECT_EQ(generator->blueCounter, 0);
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+// Customers on a real navigation mesh: a 6 x 6 floor around the origin.
+class WalkTest : public ShopTest {
+protected:
+    WalkTest() {
+        eng::NavigationSystem::Install(engine);
+        WriteAsset("templates/Walker.json",
+                   {{"root",
+                     {{"name", "Walker"},
+                      {"components", eng::json::array({{{"type", "NavMeshAgent"}, {"id", "agent"}},
+                                                       {{"type", "CharacterControllerGame"},
+                                                        {"fields", {{"agent", {{"ref", "agent"}}}}}}})}}}});
+        eng::GameObject* floor = eng::GameObject::Create("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->transform().SetLocalScale({6, 1, 6});
+        floor->AddComponent<eng::NavMeshSurface>();
+        EXPECT_TRUE(eng::NavMesh::Rebuild());
+        generator = Make({{"name", "Generator"},
+                          {"components",
+                           eng::json::array({{{"type", "CustomerGenerator"},
+                                              {"fields", {{"customer_prefab", "templates/Walker.json"}}}}})}})
+                        ->GetComponent<CustomerGenerator>();
+        eng::Log::SetEnabled(true);
+        eng::Log::messageReceived().Add(this,
+                                        [this](const std::string& m, const std::string&, eng::LogType t) {
+                                            if (t == eng::LogType::Warning) warnings.push_back(m);
+                                        });
+        Frames(1);
+    }
+    ~WalkTest() override { eng::Log::messageReceived().Remove(this); }
+
+    QueueArea* PlaceAt(float x, float z) {
+        return Make({{"name", "Place"},
+                     {"position", {{"x", x}, {"y", 0}, {"z", z}}},
+                     {"components",
+                      eng::json::array({{{"type", "QueueArea"}, {"fields", {{"delayTime", 1000}}}}})}})
+            ->GetComponent<QueueArea>();
+    }
+
+    CustomerGenerator* generator = nullptr;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(WalkTest, WalksToAPlaceOnTheMeshAndStandsFacingThePlayer) {
+    QueueArea* place = PlaceAt(2, 1);
+    CharacterControllerGame* c = generator->CustomerCaller(place);
+    ASSERT_NE(c, nullptr);
+    Wait(0.3f);
+    EXPECT_GT(glm::length(c->agent->velocity()), 0.5f);
+    EXPECT_FALSE(c->inQueue);
+    Wait(3.0f);
+    EXPECT_TRUE(c->inQueue);
+    EXPECT_LT(glm::length(c->transform().position() - place->transform().position()), 0.3f);
+    EXPECT_NEAR(c->transform().eulerAngles().y, 180.0f, 0.01f);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(WalkTest, APlaceOffTheMeshWarnsOnceAndPlacesTheCustomerThere) {
+    QueueArea* place = PlaceAt(20, 0);
+    CharacterControllerGame* c = generator->CustomerCaller(place);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no path to"), std::string::npos);
+    Wait(0.6f);
+    EXPECT_TRUE(c->inQueue);
+    EXPECT_LT(glm::length(c->transform().position() - place->transform().position()), 1e-4f);
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace
