@@ -115,6 +115,8 @@ void CharacterControllerGame::Reflect(B& t) {
     t.Method("HappyLeave", &C::HappyLeave);
     t.Method("CloseCanvas", &C::CloseCanvas);
     t.Method("DestroySelf", &C::DestroySelf);
+    // The bubble's tap area forwards presses here (taps on the character behind a machine's zone).
+    t.Method("OnMouseDown", &C::OnMouseDown);
 }
 
 }  // namespace silicone

@@ -195,9 +195,13 @@ json Model(const Person& p) {
                       {Part("Torso", g + "Torso.mesh", top, V(0, 0, 0), V(w, 1, 0.8f)),
                        Part("Neck", "primitive:Cylinder", skin, V(0, 0.46f, 0), V(0.12f, 0.05f, 0.12f)), head,
                        arm("ArmL", -0.28f), arm("ArmR", 0.28f)});
+    // Hips close the gap between the torso and the legs' tops.
     if (p.skirt)
         body["children"].push_back(
-            Part("Skirt", "primitive:Cylinder", bottom, V(0, -0.12f, 0), V(0.5f * w, 0.1f, 0.42f)));
+            Part("Skirt", "primitive:Cylinder", bottom, V(0, -0.22f, 0), V(0.52f * w, 0.17f, 0.44f)));
+    else
+        body["children"].push_back(
+            Part("Hips", "primitive:Cylinder", bottom, V(0, -0.22f, 0), V(0.42f * w, 0.16f, 0.34f)));
     auto leg = [&](const char* name, float x) {
         return Joint(name, V(x, 0.55f, 0),
                      {Part("Leg", "primitive:Capsule", p.skirt ? skin : bottom, V(0, -0.26f, 0),
