@@ -21,7 +21,8 @@ void FloatingText::Begin(int32_t value, const eng::Vector3& worldPosition) {
     // The offset is in canvas units; the start is kept low enough that the whole travel stays on screen.
     eng::Canvas* canvas = gameObject().GetComponentInParent<eng::Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const float top = cam ? static_cast<float>(cam->pixelHeight()) - 60.0f * scale : screen.y;
+    const float top =
+        cam ? cam->pixelRect().y + static_cast<float>(cam->pixelHeight()) - 60.0f * scale : screen.y;
     float y = screen.y + kSpawnAbove * scale;
     y = std::min(y, top - std::max(movePosY, 0.0f) * scale);
     spawnPos = eng::Vector3(screen.x, y, 0.0f);

@@ -41,8 +41,9 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
         const eng::Vector2 size = CanvasRect1->size();
         rect->SetAnchoredPosition(eng::Vector2(v.x * size.x - 0.7f * size.x, v.y * size.y - 0.7f * size.y));
     }
+    // The middle of the camera's picture (which a letterbox may shift from the screen's left edge).
     if (eng::Camera* main = eng::Camera::main())
-        eng::Tweens::MoveX(tr, static_cast<float>(main->pixelWidth() / 2), kDriftTime);
+        eng::Tweens::MoveX(tr, main->pixelRect().x + static_cast<float>(main->pixelWidth() / 2), kDriftTime);
     eng::Ref<eng::Text> labelRef(label);
     eng::Tweens::MoveLocalY(tr, 100.0f, kDriftTime).OnComplete([labelRef] {
         eng::Text* l = labelRef.get();
