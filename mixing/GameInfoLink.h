@@ -14,8 +14,6 @@ public:
     static void SetCurrent(GameInfoLink* info) { current_ = info; }
 
     virtual void AddMoney(int32_t amount) = 0;
-    // Money of the user record (the level mode's balance).
-    virtual int32_t Money() const = 0;
     virtual void ReloadScene() = 0;
     virtual void LoadScene(std::string_view sceneName) = 0;
 

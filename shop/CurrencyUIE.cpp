@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/EventsManager.h"
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfo.h"
 
 namespace silicone {
 
@@ -22,8 +22,7 @@ void CurrencyUIE::OnDestroy() {
 }
 
 void CurrencyUIE::UpdateCurrency() {
-    GameInfoLink* info = GameInfoLink::Current();
-    if (eng::Text* label = _starsTMP.get()) label->SetText(std::to_string(info ? info->Money() : 0));
+    if (eng::Text* label = _starsTMP.get()) label->SetText(std::to_string(GameInfo::User::Money()));
 }
 
 }  // namespace silicone

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/EventsManager.h"
-#include "mixing/GameInfoLink.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "shop/CurrencyUIE.h"
@@ -9,6 +8,7 @@
 #include "shop/MainCameraShake.h"
 #include "shop/MatchRateEffect.h"
 #include "shop/MoneyManager.h"
+#include "tests/data/DataFixture.h"
 #include "tests/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -131,35 +131,31 @@ TEST_F(EffectsTest, MatchLabelPopsThenHides) {
     EXPECT_FALSE(label->activeSelf());
 }
 
-class FakeInfo final : public silicone::GameInfoLink {
-public:
-    int32_t money = 0;
-    void AddMoney(int32_t amount) override { money += amount; }
-    void ReloadScene() override {}
-    void LoadScene(std::string_view) override {}
-    int32_t Money() const override { return money; }
-};
+}  // namespace
+}  // namespace shoptest
 
-TEST_F(EffectsTest, CurrencyLabelFollowsTheLevelModeBalanceWhileItLives) {
-    FakeInfo info;
-    silicone::GameInfoLink::SetCurrent(&info);
-    info.money = 7;
-    eng::GameObject* go = Make(
-        Obj("Currency",
-            eng::json::array({{{"type", "Text"}, {"id", "label"}},
-                              {{"type", "CurrencyUIE"}, {"fields", {{"_starsTMP", {{"ref", "label"}}}}}}})));
-    Frames(1);
-    eng::Text* label = go->GetComponent<eng::Text>();
+// The level mode's balance comes from the progress facade.
+namespace silicone {
+namespace {
+
+TEST(CurrencyUIE, FollowsTheLevelModeBalanceWhileItLives) {
+    test::DataWorld w("currency-label");
+    w.data->LoadData();
+    w.AddGameInfo({});
+    GameInfo::User::AddMoney(7);
+    eng::GameObject* go = eng::GameObject::Create("Currency");
+    eng::Text* label = go->AddComponent<eng::Text>();
+    go->AddComponent<CurrencyUIE>()->_starsTMP = label;
+    w.engine.Frame(1.0f / 120.0f);
     EXPECT_EQ(label->text, "7");
-    info.money = 12;
-    silicone::EventsManager::SendCurrencyChanged();
+    GameInfo::User::AddMoney(5);
+    EventsManager::SendCurrencyChanged();
     EXPECT_EQ(label->text, "12");
-    const size_t before = silicone::EventsManager::OnCurrencyChanged.Count();
+    const size_t before = EventsManager::OnCurrencyChanged.Count();
     eng::Destroy(go);
-    Frames(1);
-    EXPECT_EQ(silicone::EventsManager::OnCurrencyChanged.Count(), before - 1);
-    silicone::GameInfoLink::SetCurrent(nullptr);
+    w.engine.Frame(1.0f / 120.0f);
+    EXPECT_EQ(EventsManager::OnCurrencyChanged.Count(), before - 1);
 }
 
 }  // namespace
-}  // namespace shoptest
+}  // namespace silicone
