@@ -6,6 +6,7 @@
 #include "mixing/GameManager.h"
 #include "mixing/ShopTutorialLink.h"
 #include "mixing/SiliconeCubesController.h"
+#include "mixing/SoundManagerLink.h"
 #include "platform/app.h"
 #include "platform/tween.h"
 
@@ -107,6 +108,8 @@ eng::Routine SiliconeCube::DestroyAnimation(int32_t machineID) {
     if (DeformControl* d = _deform.get()) {
         d->SetRotateToCamera(true);
         d->PlayDeform(_moveInRollerTime);
+        if (SoundManagerLink* sounds = SoundManagerLink::Current())
+            sounds->PlayEffect(SoundManagerLink::kDeformation, false, 1.0f);
     }
     GameManager* gm = GameManager::Instance();
     if (gm) {

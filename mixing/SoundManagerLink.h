@@ -1,5 +1,6 @@
-// What the mixing core asks of the sound manager: a catalogue sound on a given source. While no sound
-// manager is registered nothing plays.
+// What the mixing core asks of the sound manager: a catalogue sound on a given source, or an effect on
+// the manager's own source. The shop scene always has a sound manager (a scene check stops the game
+// otherwise); code run without a scene, as in unit tests, may find none.
 #pragma once
 
 #include "platform/audio.h"
@@ -8,14 +9,24 @@ namespace silicone {
 
 class SoundManagerLink {
 public:
-    // Catalogue keys used here (GameplaySounds).
+    // Catalogue keys (GameplaySounds).
+    static constexpr int kButtonClick = 0;
+    static constexpr int kSiliconeMachine = 1;
+    static constexpr int kDeformation = 2;
+    static constexpr int kVictoryJingle = 3;
+    static constexpr int kFailJingle = 4;
+    static constexpr int kSliceSound = 5;
     static constexpr int kSiliconeRolling = 6;
+    static constexpr int kAccuracyJingle = 7;
 
     virtual ~SoundManagerLink() = default;
     static SoundManagerLink* Current() { return current_; }
     static void SetCurrent(SoundManagerLink* manager) { current_ = manager; }
 
     virtual void PlaySound(int sound, eng::AudioSource* source, bool oneShot) = 0;
+    // Effect `sound` once on the manager's own source; unless ignoreTime, at most once per pauseTime
+    // seconds of Unix time.
+    virtual void PlayEffect(int sound, bool ignoreTime, float pauseTime) = 0;
 
 private:
     static inline SoundManagerLink* current_ = nullptr;

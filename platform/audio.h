@@ -1,6 +1,6 @@
-// Audio: clips from WAV files, sources with one-shots and a high-pass filter, a listener, and the
-// audio system (OpenAL Soft) that plays them on a sound card, renders them into a WAV file through
-// ALC_SOFT_loopback, or keeps time silently when there is no sound card.
+// Audio: clips from WAV and Ogg Vorbis files (long Ogg files are streamed), sources with one-shots and a
+// high-pass filter, a listener, and the audio system (OpenAL Soft) that plays them on a sound card, renders
+// them into a WAV file through ALC_SOFT_loopback, or keeps time silently when there is no sound card.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,8 @@ class AudioSystem;
 // ---- clip -----------------------------------------------------------------------------------
 
 // 16-bit PCM samples (interleaved when stereo). Immutable once made. Clips from files are assets
-// (Asset<AudioClip>, cached by the asset database); a clip must outlive its playback.
+// (Asset<AudioClip>, cached by the asset database); a clip must outlive its playback. A streamed clip
+// holds no samples, only its Ogg Vorbis file and format: a source decodes it while it plays.
 class AudioClip {
 public:
     AudioClip();
@@ -37,12 +38,23 @@ public:
     // Parses WAV bytes held in memory (the same rules as LoadWav).
     static AudioClip ParseWav(const uint8_t* data, size_t size, std::string name, std::string& error);
     bool SaveWav(const std::string& path) const;
+    // Decodes a whole Ogg Vorbis file (mono or stereo).
+    static AudioClip LoadOgg(const std::string& path, std::string& error);
+    // A streamed clip of an Ogg Vorbis file: its header and first samples are read to check it.
+    static AudioClip OpenOggStream(const std::string& path, std::string name, std::string& error);
+    // Ogg files longer than this are streamed when loaded as assets; shorter ones are decoded whole.
+    static constexpr double kStreamAboveSeconds = 10.0;
 
     bool IsValid() const { return sampleRate_ > 0 && (channels_ == 1 || channels_ == 2); }
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    int64_t frames() const { return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0; }
+    int64_t frames() const {
+        if (streamed()) return streamFrames_;
+        return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0;
+    }
+    bool streamed() const { return !streamFile_.empty(); }
+    const std::string& streamFile() const { return streamFile_; }
     double length() const { return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0.0; }
     const std::vector<int16_t>& samples() const { return samples_; }
     // Unique in the process: a clip made at the address of a freed one is still a new clip.
@@ -54,6 +66,8 @@ private:
     int sampleRate_ = 0;
     int channels_ = 0;
     std::vector<int16_t> samples_;
+    std::string streamFile_;
+    int64_t streamFrames_ = 0;
 };
 
 template <>
@@ -74,8 +88,9 @@ public:
     AudioSource();
     ~AudioSource() override;
 
-    // The clip by the name of a clip added to the audio system, or else by asset path (a WAV file
-    // under the assets folder). An empty path clears it; a path that cannot be loaded leaves no clip.
+    // The clip by the name of a clip added to the audio system, or else by asset path (a WAV or Ogg
+    // Vorbis file under the assets folder). An empty path clears it; a path that cannot be loaded leaves no
+    // clip.
     const std::string& clipPath() const { return clipPath_; }
     const AudioClip* clip() const { return clip_; }
     void SetClip(std::string_view path);
@@ -115,9 +130,10 @@ public:
 private:
     friend class AudioSystem;
     struct Voice;
+    struct Stream;
 
     void Attach();
-    void Detach();  // the audio system goes away first
+    void Detach();                 // the audio system goes away first
     void Advance(double seconds);  // frame step 11
     void StartVoice(Voice& v, const AudioClip* clip, float gainScale, bool loop);
     void StopVoice(Voice& v);
@@ -125,6 +141,9 @@ private:
     void ApplyPitch(Voice& v) const;
     void ApplyFilter(Voice& v) const;
     bool VoicePlaying(const Voice& v) const;
+    bool StartStream(Voice& v);
+    void FeedStream(Voice& v);
+    int FillStreamBuffer(Voice& v, uint32_t buffer);
     void UpdateFilterObject();
 
     std::string clipPath_;
@@ -145,23 +164,28 @@ private:
 
 template <class B>
 void AudioSource::Reflect(B& t) {
-    t.Property("clip", [](const AudioSource& s) { return s.clipPath(); },
-               [](AudioSource& s, std::string v) { s.SetClip(v); });
-    t.Property("volume", [](const AudioSource& s) { return s.volume(); },
-               [](AudioSource& s, float v) { s.SetVolume(v); });
-    t.Property("pitch", [](const AudioSource& s) { return s.pitch(); },
-               [](AudioSource& s, float v) { s.SetPitch(v); });
-    t.Property("loop", [](const AudioSource& s) { return s.loop(); },
-               [](AudioSource& s, bool v) { s.SetLoop(v); });
-    t.Property("playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
-               [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
+    t.Property(
+        "clip", [](const AudioSource& s) { return s.clipPath(); },
+        [](AudioSource& s, std::string v) { s.SetClip(v); });
+    t.Property(
+        "volume", [](const AudioSource& s) { return s.volume(); },
+        [](AudioSource& s, float v) { s.SetVolume(v); });
+    t.Property(
+        "pitch", [](const AudioSource& s) { return s.pitch(); },
+        [](AudioSource& s, float v) { s.SetPitch(v); });
+    t.Property(
+        "loop", [](const AudioSource& s) { return s.loop(); }, [](AudioSource& s, bool v) { s.SetLoop(v); });
+    t.Property(
+        "playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
+        [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
     // Setting it on a live source (a script's set) plays or stops it; designer data and clones
     // do not carry play state over.
-    t.Property("isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
-               [](AudioSource& s, bool v) {
-                   if (!s.isActiveAndEnabled()) return;
-                   v ? s.Play() : s.Stop();
-               });
+    t.Property(
+        "isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
+        [](AudioSource& s, bool v) {
+            if (!s.isActiveAndEnabled()) return;
+            v ? s.Play() : s.Stop();
+        });
 }
 
 // A high-pass filter on the AudioSource of the same object: on while this component is enabled.
@@ -192,8 +216,9 @@ private:
 
 template <class B>
 void AudioHighPassFilter::Reflect(B& t) {
-    t.Property("cutoffFrequency", [](const AudioHighPassFilter& f) { return f.cutoffFrequency(); },
-               [](AudioHighPassFilter& f, float v) { f.SetCutoffFrequency(v); });
+    t.Property(
+        "cutoffFrequency", [](const AudioHighPassFilter& f) { return f.cutoffFrequency(); },
+        [](AudioHighPassFilter& f, float v) { f.SetCutoffFrequency(v); });
 }
 
 // Where sound is heard. The first active and enabled listener sets the OpenAL listener's pose; the

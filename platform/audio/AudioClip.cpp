@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/audio.h"
+#include "platform/audio/OggStream.h"
 #include "platform/audio/WavWriter.h"
 
 namespace eng {
@@ -14,7 +17,9 @@ namespace {
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -40,14 +45,22 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 }
 
 AudioClip::AudioClip(const AudioClip& o)
-    : id_(NextClipId()), name_(o.name_), sampleRate_(o.sampleRate_), channels_(o.channels_), samples_(o.samples_) {}
+    : id_(NextClipId()),
+      name_(o.name_),
+      sampleRate_(o.sampleRate_),
+      channels_(o.channels_),
+      samples_(o.samples_),
+      streamFile_(o.streamFile_),
+      streamFrames_(o.streamFrames_) {}
 
 AudioClip::AudioClip(AudioClip&& o) noexcept
     : id_(NextClipId()),
       name_(std::move(o.name_)),
       sampleRate_(o.sampleRate_),
       channels_(o.channels_),
-      samples_(std::move(o.samples_)) {
+      samples_(std::move(o.samples_)),
+      streamFile_(std::move(o.streamFile_)),
+      streamFrames_(o.streamFrames_) {
     o.id_ = NextClipId();
     o.sampleRate_ = 0;
     o.channels_ = 0;
@@ -65,6 +78,9 @@ AudioClip& AudioClip::operator=(AudioClip&& o) noexcept {
     sampleRate_ = o.sampleRate_;
     channels_ = o.channels_;
     samples_ = std::move(o.samples_);
+    streamFile_ = std::move(o.streamFile_);
+    streamFrames_ = o.streamFrames_;
+    o.streamFile_.clear();
     o.id_ = NextClipId();
     o.sampleRate_ = 0;
     o.channels_ = 0;
@@ -158,22 +174,70 @@ AudioClip AudioClip::LoadWav(const std::string& path, std::string& error) {
 }
 
 bool AudioClip::SaveWav(const std::string& path) const {
-    if (!IsValid()) return false;
+    if (!IsValid() || streamed()) return false;
     audio::WavWriter out;
     if (!out.Open(path, sampleRate_, channels_)) return false;
     out.Write(samples_.data(), samples_.size());
     return out.Close();
 }
 
-std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::path& file, std::string& error) {
+AudioClip AudioClip::LoadOgg(const std::string& path, std::string& error) {
+    audio::OggStream in;
+    if (!in.Open(path, error)) return {};
+    std::vector<int16_t> samples(static_cast<size_t>(in.totalFrames()) * in.channels());
+    int64_t done = 0;
+    while (done < in.totalFrames()) {
+        const int want = static_cast<int>(std::min<int64_t>(in.totalFrames() - done, 65536));
+        const int got = in.Read(samples.data() + done * in.channels(), want, false, error);
+        if (got < 0) return {};
+        if (got == 0) break;
+        done += got;
+    }
+    if (done < in.totalFrames()) {
+        error = "stream ends before its declared length";
+        return {};
+    }
+    return AudioClip(path, in.sampleRate(), in.channels(), std::move(samples));
+}
+
+AudioClip AudioClip::OpenOggStream(const std::string& path, std::string name, std::string& error) {
+    audio::OggStream in;
+    if (!in.Open(path, error)) return {};
+    // A header alone does not prove the audio decodes: read the first second.
+    std::vector<int16_t> probe(static_cast<size_t>(in.sampleRate()) * in.channels());
+    if (in.Read(probe.data(), in.sampleRate(), false, error) <= 0) {
+        if (error.empty()) error = "no decodable audio";
+        return {};
+    }
+    AudioClip clip(std::move(name), in.sampleRate(), in.channels(), {});
+    clip.streamFile_ = path;
+    clip.streamFrames_ = in.totalFrames();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::path& file,
+                                                        std::string& error) {
+    // Named by its asset path, so that a source given this clip can be saved or cloned by name.
+    const std::string name = AssetDatabase::PathOf(file);
     std::string why;
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".ogg" || ext == ".oga") {
+        AudioClip stream = AudioClip::OpenOggStream(file.string(), name, why);
+        if (stream.IsValid() && stream.length() <= AudioClip::kStreamAboveSeconds)
+            stream = AudioClip::LoadOgg(file.string(), why);
+        if (!stream.IsValid()) {
+            error = file.string() + ": " + why;
+            return nullptr;
+        }
+        if (stream.streamed()) return std::make_shared<AudioClip>(std::move(stream));
+        return std::make_shared<AudioClip>(name, stream.sampleRate(), stream.channels(), stream.samples());
+    }
     AudioClip clip = AudioClip::LoadWav(file.string(), why);
     if (!clip.IsValid()) {
         error = file.string() + ": " + why;
         return nullptr;
     }
-    // Named by its asset path, so that a source given this clip can be saved or cloned by name.
-    const std::string name = AssetDatabase::PathOf(file);
     return std::make_shared<AudioClip>(name, clip.sampleRate(), clip.channels(), clip.samples());
 }
 

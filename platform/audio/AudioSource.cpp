@@ -1,7 +1,10 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/audio/OggStream.h"
 #include "platform/audio/OpenAlApi.h"
 
 namespace eng {
@@ -14,12 +17,33 @@ namespace {
 
 constexpr size_t kMaxOneShots = 16;  // per source; the oldest gives way
 constexpr float kMinPitch = 0.01f;
+// A streamed clip plays from a queue of buffers refilled every frame: four of 8192 frames hold
+// about 0.7 s at 44.1 kHz, enough to ride out a slow frame.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamBufferFrames = 8192;
 
 }  // namespace
+
+// The decoder and buffer queue of a streamed clip.
+struct AudioSource::Stream {
+    audio::OggStream decoder;
+    ALuint buffers[kStreamBuffers] = {};
+    int frames[kStreamBuffers] = {};  // frames held by each buffer, in queue order from `head`
+    int head = 0;
+    int queued = 0;
+    int64_t playedFrames = 0;  // frames of buffers already played through (modulo the clip)
+    bool ended = false;        // no more data to queue
+    std::vector<int16_t> pcm;
+
+    ~Stream() {
+        if (buffers[0]) alDeleteBuffers(kStreamBuffers, buffers);
+    }
+};
 
 // One playing clip: an OpenAL source when audible, a play position kept by hand when silent.
 struct AudioSource::Voice {
     ALuint al = 0;
+    std::unique_ptr<Stream> stream;
     const AudioClip* clip = nullptr;
     float gainScale = 1.0f;
     bool loop = false;
@@ -29,7 +53,9 @@ struct AudioSource::Voice {
 
 AudioSource::AudioSource() : main_(std::make_unique<Voice>()) {}
 
-AudioSource::~AudioSource() { OnDestroy(); }
+AudioSource::~AudioSource() {
+    OnDestroy();
+}
 
 void AudioSource::Attach() {
     if (system_) return;
@@ -62,7 +88,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (!system_) return;
@@ -109,7 +137,7 @@ void AudioSource::SetPitch(float pitch) {
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
     main_->loop = loop;
-    if (main_->al) alSourcei(main_->al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (main_->al && !main_->stream) alSourcei(main_->al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::Play() {
@@ -143,8 +171,10 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     }
     auto voice = std::make_unique<Voice>();
     StartVoice(*voice, clip, std::max(0.0f, volumeScale), false);
-    if (VoicePlaying(*voice)) oneShots_.push_back(std::move(voice));
-    else StopVoice(*voice);  // gives back an OpenAL source that did not start
+    if (VoicePlaying(*voice))
+        oneShots_.push_back(std::move(voice));
+    else
+        StopVoice(*voice);  // gives back an OpenAL source that did not start
 }
 
 void AudioSource::Stop() {
@@ -163,6 +193,13 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (main_->al) {
         if (!VoicePlaying(*main_)) return 0.0f;
+        if (const Stream* s = main_->stream.get()) {
+            ALint offset = 0;
+            alGetSourcei(main_->al, AL_SAMPLE_OFFSET, &offset);
+            const int64_t frames = main_->clip->frames();
+            const int64_t at = frames > 0 ? (s->playedFrames + offset) % frames : 0;
+            return static_cast<float>(static_cast<double>(at) / main_->clip->sampleRate());
+        }
         ALfloat seconds = 0.0f;
         alGetSourcef(main_->al, AL_SEC_OFFSET, &seconds);
         return seconds;
@@ -190,23 +227,112 @@ void AudioSource::StartVoice(Voice& v, const AudioClip* clip, float gainScale, b
         v.position = 0.0;
         return;
     }
-    const ALuint buffer = system_->BufferOf(clip);
-    if (!buffer) return;
-    if (!v.al) v.al = system_->AcquireSource();
-    if (!v.al) return;  // out of OpenAL sources: this sound is dropped
-    alSourcei(v.al, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(v.al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (clip->streamed()) {
+        if (!v.al) v.al = system_->AcquireSource();
+        if (!v.al) return;
+        if (!StartStream(v)) return;
+    } else {
+        const ALuint buffer = system_->BufferOf(clip);
+        if (!buffer) return;
+        if (!v.al) v.al = system_->AcquireSource();
+        if (!v.al) return;  // out of OpenAL sources: this sound is dropped
+        alSourcei(v.al, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(v.al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
     ApplyGain(v);
     ApplyPitch(v);
     ApplyFilter(v);
     alSourcePlay(v.al);
 }
 
+bool AudioSource::StartStream(Voice& v) {
+    auto stream = std::make_unique<Stream>();
+    std::string error;
+    if (!stream->decoder.Open(v.clip->streamFile(), error)) {
+        Log::Error(fmt::format("Audio: cannot stream {}: {}", v.clip->name(), error));
+        return false;
+    }
+    alGetError();
+    alGenBuffers(kStreamBuffers, stream->buffers);
+    if (alGetError() != AL_NO_ERROR) {
+        stream->buffers[0] = 0;
+        return false;
+    }
+    stream->pcm.resize(static_cast<size_t>(kStreamBufferFrames) * stream->decoder.channels());
+    alSourcei(v.al, AL_BUFFER, 0);
+    alSourcei(v.al, AL_LOOPING, AL_FALSE);  // the decoder wraps round instead
+    v.stream = std::move(stream);
+    for (int i = 0; i < kStreamBuffers && !v.stream->ended; ++i) {
+        const int n = FillStreamBuffer(v, v.stream->buffers[i]);
+        if (n < 0) return false;
+        if (n == 0) break;
+        alSourceQueueBuffers(v.al, 1, &v.stream->buffers[i]);
+        v.stream->frames[i] = n;
+        ++v.stream->queued;
+    }
+    return v.stream->queued > 0;
+}
+
+// Decodes the next piece into buffer; 0 when the clip has ended, -1 when the stream is damaged (the
+// voice is stopped then, with one error line).
+int AudioSource::FillStreamBuffer(Voice& v, uint32_t buffer) {
+    Stream& s = *v.stream;
+    std::string error;
+    const int n = s.decoder.Read(s.pcm.data(), kStreamBufferFrames, v.loop, error);
+    if (n < 0) {
+        Log::Error(fmt::format("Audio: {} is damaged ({}); it stops", v.clip->name(), error));
+        StopVoice(v);
+        return -1;
+    }
+    if (n == 0) {
+        s.ended = true;
+        return 0;
+    }
+    const ALenum format = s.decoder.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, s.pcm.data(),
+                 n * s.decoder.channels() * static_cast<ALsizei>(sizeof(int16_t)), s.decoder.sampleRate());
+    return n;
+}
+
+// Every frame: buffers played through are refilled and queued again; a queue that ran dry while data
+// remained is restarted.
+void AudioSource::FeedStream(Voice& v) {
+    if (!v.stream || !v.al) return;
+    Stream& s = *v.stream;
+    ALint processed = 0;
+    alGetSourcei(v.al, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(v.al, 1, &buffer);
+        s.playedFrames += s.frames[s.head];
+        if (v.clip->frames() > 0) s.playedFrames %= v.clip->frames();
+        s.head = (s.head + 1) % kStreamBuffers;
+        --s.queued;
+        if (s.ended) continue;
+        const int n = FillStreamBuffer(v, buffer);
+        if (n < 0) return;  // stopped
+        if (n == 0) continue;
+        alSourceQueueBuffers(v.al, 1, &buffer);
+        s.frames[(s.head + s.queued) % kStreamBuffers] = n;
+        ++s.queued;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.al, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED && s.queued > 0) alSourcePlay(v.al);
+}
+
 void AudioSource::StopVoice(Voice& v) {
     v.playing = false;
     v.position = 0.0;
-    if (!v.al) return;
+    if (!v.al) {
+        v.stream.reset();
+        return;
+    }
     alSourceStop(v.al);
+    if (v.stream) {
+        alSourcei(v.al, AL_BUFFER, 0);  // unqueues every buffer before they are deleted
+        v.stream.reset();
+    }
     if (&v != main_.get() && system_) {
         system_->ReleaseSource(v.al);
         v.al = 0;
@@ -217,7 +343,9 @@ bool AudioSource::VoicePlaying(const Voice& v) const {
     if (!v.al) return v.playing;
     ALint state = AL_STOPPED;
     alGetSourcei(v.al, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    if (state == AL_PLAYING) return true;
+    // A stream whose queue ran dry for a moment still plays until its data is used up.
+    return v.stream && v.stream->queued > 0 && !v.stream->ended;
 }
 
 void AudioSource::ApplyGain(Voice& v) const {
@@ -246,6 +374,8 @@ void AudioSource::UpdateFilterObject() {
 
 void AudioSource::Advance(double seconds) {
     if (system_ && system_->audible()) {
+        FeedStream(*main_);
+        for (auto& v : oneShots_) FeedStream(*v);
         // Finished one-shots give their OpenAL source back.
         std::erase_if(oneShots_, [this](const std::unique_ptr<Voice>& v) {
             if (VoicePlaying(*v)) return false;

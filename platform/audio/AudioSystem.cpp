@@ -137,7 +137,7 @@ const AudioClip* AudioSystem::AddClip(std::string name, AudioClip clip) {
 }
 
 uint32_t AudioSystem::BufferOf(const AudioClip* clip) {
-    if (!device_ || !clip || !clip->IsValid()) return 0;
+    if (!device_ || !clip || !clip->IsValid() || clip->streamed()) return 0;
     if (auto it = buffers_.find(clip->id()); it != buffers_.end()) return it->second;
     alGetError();
     ALuint buffer = 0;

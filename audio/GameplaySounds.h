@@ -1,0 +1,24 @@
+// Keys of the sound catalogue: effects and music tracks.
+#pragma once
+
+#include <cstdint>
+
+namespace silicone {
+
+enum class GameplaySounds : int32_t {
+    ButtonClick = 0,
+    SiliconeMachine = 1,
+    Deformation = 2,
+    VictoryJingle = 3,
+    FailJingle = 4,
+    SliceSound = 5,
+    SiliconeRolling = 6,
+    AccuracyJingle = 7,
+};
+
+enum class BackgroundMusics : int32_t {
+    MainMenuBG = 0,
+    GameBG = 1,
+};
+
+}  // namespace silicone

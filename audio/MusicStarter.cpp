@@ -1,0 +1,13 @@
+#include "audio/MusicStarter.h"
+
+#include "audio/SoundManager.h"
+
+namespace silicone {
+
+ENG_REGISTER(MusicStarter)
+
+void MusicStarter::Start() {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(music, highPass, frequency);
+}
+
+}  // namespace silicone

@@ -1,0 +1,173 @@
+#include "audio/SoundManager.h"
+
+#include <algorithm>
+
+#include "app/UnixTime.h"
+#include "platform/engine.h"
+
+namespace silicone {
+
+ENG_REGISTER(SoundManager)
+
+namespace {
+
+int64_t UnixClock() {
+    return eng::UnixTimeSeconds();
+}
+SoundManager::Clock gClock = &UnixClock;
+
+}  // namespace
+
+void SoundManager::SetClock(Clock clock) {
+    gClock = clock ? clock : &UnixClock;
+}
+
+void SoundManager::Awake() {
+    interfaceSoundList.clear();
+    interfaceSoundList.reserve(8);  // one per effect type: throttled plays allocate nothing later
+    if (instance_ && instance_ != this) {
+        eng::Destroy(&gameObject());
+        return;
+    }
+    instance_ = this;
+    SoundManagerLink::SetCurrent(this);
+}
+
+void SoundManager::Start() {
+    Invoke("SetFactors", 0.05f);
+}
+
+void SoundManager::OnDestroy() {
+    if (instance_ != this) return;
+    instance_ = nullptr;
+    if (SoundManagerLink::Current() == this) SoundManagerLink::SetCurrent(nullptr);
+}
+
+void SoundManager::SetFactors() {
+    musicK = isMusicOn ? 1 : 0;
+    soundK = isSoundOn ? 1 : 0;
+}
+
+float SoundManager::GetCustomGameplaySoundVolume(const GameplaySound* entry) const {
+    const float v = GameplaySoundsVolume() * static_cast<float>(soundK);
+    return entry ? v * entry->SoundPrecent() : v;
+}
+
+float SoundManager::GetCustomMusicVolume(const BackgroundMusic* entry) const {
+    return entry ? entry->SoundPrecent() : 1.0f;
+}
+
+float SoundManager::MusicLevel() const {
+    return lastBgPercent * BackgroundMusicVolume() * static_cast<float>(musicK);
+}
+
+void SoundManager::PlaySound(GameplaySounds sound, bool ignoreTime, float _pauseTime) {
+    if (!isSoundOn) return;
+    canPlay = true;
+    if (!ignoreTime) {
+        const int64_t now = gClock();
+        timeNow = now;
+        auto it = std::find_if(interfaceSoundList.begin(), interfaceSoundList.end(),
+                               [sound](const GSound& g) { return g.SoundType() == sound; });
+        if (it != interfaceSoundList.end()) {
+            if (static_cast<float>(now - it->LastPlayTime()) >= _pauseTime) {
+                it->SetLastPlayTime(now);
+            } else {
+                canPlay = false;
+                return;
+            }
+        } else {
+            interfaceSoundList.emplace_back(sound, now);
+        }
+    }
+    const SoundMeta* meta = soundMeta.get();
+    eng::AudioSource* source = gameplayAS.get();
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
+    if (!entry || !source) return;
+    source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    source->PlayOneShot(entry->Clip(), GetCustomGameplaySoundVolume(entry));
+}
+
+void SoundManager::PlaySound(GameplaySounds sound, eng::AudioSource* _source, bool _oneShot) {
+    if (!isSoundOn || !_source) return;
+    const SoundMeta* meta = soundMeta.get();
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
+    if (!entry) return;
+    _source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    const float volume = GetCustomGameplaySoundVolume(entry);
+    if (_oneShot) {
+        _source->PlayOneShot(entry->Clip(), volume);
+    } else {
+        _source->SetClip(entry->Clip());
+        _source->SetVolume(volume);
+        _source->Play();
+    }
+}
+
+void SoundManager::PlaySound(const eng::AudioClip* clip, GameplaySounds sound) {
+    eng::AudioSource* source = gameplayAS.get();
+    if (!isSoundOn || !clip || !source) return;
+    const SoundMeta* meta = soundMeta.get();
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
+    if (meta) source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    source->PlayOneShot(clip, GetCustomGameplaySoundVolume(entry));
+}
+
+void SoundManager::PlaySound(BackgroundMusics music, bool _highPassEffect, float frequency) {
+    if (eng::AudioSource* source = musicAS.get()) source->SetPitch(1.0f);
+    EnableBackgroundHightPass(_highPassEffect, frequency);
+    StopCoroutine(musicCoroutine);
+    const SoundMeta* meta = soundMeta.get();
+    const BackgroundMusic* entry = meta ? meta->GetBackgroundMusic(music, engine().random) : nullptr;
+    if (!entry) return;
+    musicCoroutine = StartCoroutine(BackGroundMusicFading(entry->Clip(), GetCustomMusicVolume(entry)));
+}
+
+eng::Routine SoundManager::BackGroundMusicFading(const eng::AudioClip* clip, float newPercent) {
+    const float f = soundMeta ? soundMeta->MusicFadeTime() : 0.0f;
+    const float level = MusicLevel();
+    eng::AudioSource* source = musicAS.get();
+    if (source) source->SetVolume(level);
+    float elapsed = 0.0f;
+    while (elapsed <= f) {
+        if ((source = musicAS.get())) source->SetVolume(level * (1.0f - std::min(1.0f, elapsed / f)));
+        elapsed += engine().time.deltaTime;
+        co_await eng::NextFrame{};
+    }
+    elapsed = 0.0f;
+    if ((source = musicAS.get())) {
+        source->SetVolume(0.0f);
+        source->Stop();
+        source->SetClip(clip);
+        source->Play();
+    }
+    lastBgPercent = newPercent;
+    while (elapsed <= f) {
+        if ((source = musicAS.get())) source->SetVolume(std::min(1.0f, elapsed / f) * MusicLevel());
+        elapsed += engine().time.deltaTime;
+        co_await eng::NextFrame{};
+    }
+    if ((source = musicAS.get())) source->SetVolume(MusicLevel());
+}
+
+void SoundManager::StopBGMusic() {
+    if (eng::AudioSource* source = musicAS.get()) source->Stop();
+}
+
+void SoundManager::SetBGMusicPitch(float _pitch) {
+    if (eng::AudioSource* source = musicAS.get()) source->SetPitch(std::max(1.0f, _pitch));
+}
+
+void SoundManager::EnableBackgroundHightPass(bool _state, float frequency) {
+    eng::AudioSource* source = musicAS.get();
+    if (!source) return;
+    if (auto* filter = source->gameObject().GetComponent<eng::AudioHighPassFilter>()) {
+        filter->SetCutoffFrequency(frequency);
+        filter->SetEnabled(_state);
+    } else {
+        // A music source without its filter component still takes the filter directly.
+        source->SetHighPass(_state, frequency);
+    }
+}
+
+}  // namespace silicone
