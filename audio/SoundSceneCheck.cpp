@@ -1,6 +1,7 @@
-// A scene that plays the shop (it holds a GameManager) must have a sound manager: its machine and
-// silicone sounds go through it. The check runs when such a scene becomes active and stops the game
-// with one message otherwise.
+// The shop's machine and silicone sounds go through the sound manager: the check runs whenever a scene
+// becomes active, and an exception stops the game with one message.
+#include "audio/SoundSceneCheck.h"
+
 #include <stdexcept>
 
 #include "audio/SoundManager.h"
@@ -10,17 +11,19 @@
 
 namespace silicone {
 
+void CheckShopSound(const eng::Scene& scene) {
+    bool shop = false;
+    for (const auto& root : scene.roots())
+        if (!root->GetComponentsInChildren<GameManager>(true).empty()) shop = true;
+    if (shop && !SoundManager::Instance())
+        throw std::runtime_error("Scene " + scene.name() + ": the shop has no SoundManager");
+}
+
 namespace {
 
 class SoundSceneCheck final : public eng::EngineSystem {
 public:
-    void OnSceneActivated(eng::Scene& scene) override {
-        bool shop = false;
-        for (const auto& root : scene.roots())
-            if (!root->GetComponentsInChildren<GameManager>(true).empty()) shop = true;
-        if (shop && !SoundManager::Instance())
-            throw std::runtime_error("Scene " + scene.name() + ": the shop has no SoundManager");
-    }
+    void OnSceneActivated(eng::Scene& scene) override { CheckShopSound(scene); }
 };
 
 void InstallSoundSceneCheck(eng::Engine& engine, const eng::LaunchOptions&) {

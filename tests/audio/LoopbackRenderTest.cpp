@@ -23,7 +23,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        const std::filesystem::path dir = std::filesystem::path(SILICONE_BINARY_DIR) / "test-output" / "audio";
+        const std::filesystem::path dir =
+            std::filesystem::path(SILICONE_BINARY_DIR) / "test-output" / "audio";
         std::filesystem::create_directories(dir);
         path_ = (dir / (name + ".wav")).string();
         Open(path_);
@@ -192,7 +193,8 @@ TEST_F(LoopbackRender, HighPassFilterRemovesALowToneAndKeepsAHighOne) {
     RecordProperty("high_ratio", std::to_string(highRatio));
     EXPECT_LT(lowRatio, 0.05) << "the 100 Hz tone is removed";
     EXPECT_GT(highRatio, 0.9) << "the 5 kHz tone passes";
-    EXPECT_NEAR(Amplitude(offAgain, 100.0, kRate), lowOff, 0.03 * lowOff) << "switching it off restores the tone";
+    EXPECT_NEAR(Amplitude(offAgain, 100.0, kRate), lowOff, 0.03 * lowOff)
+        << "switching it off restores the tone";
 }
 
 TEST_F(LoopbackRender, LowerCutOffsRemoveLess) {
@@ -208,7 +210,8 @@ TEST_F(LoopbackRender, LowerCutOffsRemoveLess) {
     const AudioClip out = Finish();
     double previous = 1.0;
     for (int i = 0; i < 4; ++i) {
-        const double level = Amplitude(Channel(out, 0, AtFrame(36 * i + 6), AtFrame(36 * i + 36)), 100.0, kRate);
+        const double level =
+            Amplitude(Channel(out, 0, AtFrame(36 * i + 6), AtFrame(36 * i + 36)), 100.0, kRate);
         EXPECT_LT(level, previous) << "cut-off " << cutoffs[i];
         previous = level;
     }

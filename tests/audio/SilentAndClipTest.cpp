@@ -73,7 +73,8 @@ TEST(SilentAudio, MissingDeviceRunsSilentWithOneWarningAndKeepsTime) {
 
 TEST(SilentAudio, PitchStretchesTheTimeAClipPlays) {
     Engine engine;
-    AudioSystem* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
+    AudioSystem* audio =
+        engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
     const AudioClip* clip = audio->AddClip("c", Tone("c", 500.0, 0.1, 0.4));
     auto* fast = GameObject::Create("Fast")->AddComponent<AudioSource>();
     fast->SetClip(clip);
@@ -122,7 +123,8 @@ TEST(AudioClips, LoadFromAssetPathsOnceAndReportBadFilesOnce) {
     AssetDatabase::SetRoot(dir);
     LogCapture log;
     Engine engine;
-    AudioSystem* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
+    AudioSystem* audio =
+        engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
     auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
     src->SetClip(std::string_view("sounds/tone.wav"));
     ASSERT_NE(src->clip(), nullptr);
@@ -149,7 +151,8 @@ TEST(AudioClips, LoadFromAssetPathsOnceAndReportBadFilesOnce) {
 
 TEST(AudioClips, PlayOnAwakeStartsOnEnableAndDisableStops) {
     Engine engine;
-    AudioSystem* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
+    AudioSystem* audio =
+        engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioSettings{AudioOutput::Silent, {}, {}}));
     audio->AddClip("c", Tone("c", 500.0, 1.0, 0.4));
     GameObject* go = GameObject::Create("S");
     go->SetActive(false);
