@@ -31,6 +31,9 @@ void SoundManager::Awake() {
     }
     instance_ = this;
     SoundManagerLink::SetCurrent(this);
+    // Pitches and picks come from a generator of their own: sound never shifts the play's random
+    // sequence, so a seeded run plays the same with sound or without.
+    random_.Seed(engine().options.seed ^ 0x50D5u);
 }
 
 void SoundManager::Start() {
@@ -82,18 +85,18 @@ void SoundManager::PlaySound(GameplaySounds sound, bool ignoreTime, float _pause
     }
     const SoundMeta* meta = soundMeta.get();
     eng::AudioSource* source = gameplayAS.get();
-    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, random_) : nullptr;
     if (!entry || !source) return;
-    source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    source->SetPitch(random_.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
     source->PlayOneShot(entry->Clip(), GetCustomGameplaySoundVolume(entry));
 }
 
 void SoundManager::PlaySound(GameplaySounds sound, eng::AudioSource* _source, bool _oneShot) {
     if (!isSoundOn || !_source) return;
     const SoundMeta* meta = soundMeta.get();
-    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, random_) : nullptr;
     if (!entry) return;
-    _source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    _source->SetPitch(random_.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
     const float volume = GetCustomGameplaySoundVolume(entry);
     if (_oneShot) {
         _source->PlayOneShot(entry->Clip(), volume);
@@ -108,8 +111,8 @@ void SoundManager::PlaySound(const eng::AudioClip* clip, GameplaySounds sound) {
     eng::AudioSource* source = gameplayAS.get();
     if (!isSoundOn || !clip || !source) return;
     const SoundMeta* meta = soundMeta.get();
-    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, engine().random) : nullptr;
-    if (meta) source->SetPitch(engine().random.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
+    const GameplaySound* entry = meta ? meta->GetGameplaySound(sound, random_) : nullptr;
+    if (meta) source->SetPitch(random_.Range(meta->GameplayMinPitch(), meta->GameplayMaxPitch()));
     source->PlayOneShot(clip, GetCustomGameplaySoundVolume(entry));
 }
 
@@ -118,7 +121,7 @@ void SoundManager::PlaySound(BackgroundMusics music, bool _highPassEffect, float
     EnableBackgroundHightPass(_highPassEffect, frequency);
     StopCoroutine(musicCoroutine);
     const SoundMeta* meta = soundMeta.get();
-    const BackgroundMusic* entry = meta ? meta->GetBackgroundMusic(music, engine().random) : nullptr;
+    const BackgroundMusic* entry = meta ? meta->GetBackgroundMusic(music, random_) : nullptr;
     if (!entry) return;
     musicCoroutine = StartCoroutine(BackGroundMusicFading(entry->Clip(), GetCustomMusicVolume(entry)));
 }

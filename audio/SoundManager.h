@@ -86,6 +86,7 @@ private:
     int32_t musicK = 1;
     int32_t soundK = 1;
     float lastBgPercent = 0.0f;
+    eng::Random random_;
 };
 
 template <class B>

@@ -141,6 +141,8 @@ private:
     void ApplyPitch(Voice& v) const;
     void ApplyFilter(Voice& v) const;
     bool VoicePlaying(const Voice& v) const;
+    void RetireOneShot(size_t index);
+    void RetireFinishedOneShots();
     bool StartStream(Voice& v);
     void FeedStream(Voice& v);
     int FillStreamBuffer(Voice& v, uint32_t buffer);
@@ -159,6 +161,7 @@ private:
     AudioSystem* system_ = nullptr;
     std::unique_ptr<Voice> main_;
     std::vector<std::unique_ptr<Voice>> oneShots_;
+    std::vector<std::unique_ptr<Voice>> spareVoices_;
     uint32_t filter_ = 0;  // EFX filter object, when audible and filtered
 };
 

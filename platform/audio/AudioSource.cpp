@@ -160,27 +160,41 @@ void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale) {
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     Attach();
     if (!clip || !system_) return;
-    std::erase_if(oneShots_, [this](const std::unique_ptr<Voice>& v) {
-        if (VoicePlaying(*v)) return false;
-        StopVoice(*v);
-        return true;
-    });
-    if (oneShots_.size() >= kMaxOneShots) {
-        StopVoice(*oneShots_.front());
-        oneShots_.erase(oneShots_.begin());
+    RetireFinishedOneShots();
+    if (oneShots_.size() >= kMaxOneShots) RetireOneShot(0);
+    // Voices are kept for reuse, so that steady play allocates nothing.
+    std::unique_ptr<Voice> voice;
+    if (!spareVoices_.empty()) {
+        voice = std::move(spareVoices_.back());
+        spareVoices_.pop_back();
+    } else {
+        voice = std::make_unique<Voice>();
+        oneShots_.reserve(kMaxOneShots);
+        spareVoices_.reserve(kMaxOneShots);
     }
-    auto voice = std::make_unique<Voice>();
     StartVoice(*voice, clip, std::max(0.0f, volumeScale), false);
-    if (VoicePlaying(*voice))
+    if (VoicePlaying(*voice)) {
         oneShots_.push_back(std::move(voice));
-    else
+    } else {
         StopVoice(*voice);  // gives back an OpenAL source that did not start
+        spareVoices_.push_back(std::move(voice));
+    }
+}
+
+void AudioSource::RetireOneShot(size_t index) {
+    StopVoice(*oneShots_[index]);
+    spareVoices_.push_back(std::move(oneShots_[index]));
+    oneShots_.erase(oneShots_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void AudioSource::RetireFinishedOneShots() {
+    for (size_t i = oneShots_.size(); i-- > 0;)
+        if (!VoicePlaying(*oneShots_[i])) RetireOneShot(i);
 }
 
 void AudioSource::Stop() {
     StopVoice(*main_);
-    for (auto& v : oneShots_) StopVoice(*v);
-    oneShots_.clear();
+    while (!oneShots_.empty()) RetireOneShot(oneShots_.size() - 1);
 }
 
 bool AudioSource::isPlaying() const {
@@ -377,11 +391,7 @@ void AudioSource::Advance(double seconds) {
         FeedStream(*main_);
         for (auto& v : oneShots_) FeedStream(*v);
         // Finished one-shots give their OpenAL source back.
-        std::erase_if(oneShots_, [this](const std::unique_ptr<Voice>& v) {
-            if (VoicePlaying(*v)) return false;
-            StopVoice(*v);
-            return true;
-        });
+        RetireFinishedOneShots();
         return;
     }
     const double step = seconds * std::max(pitch_, kMinPitch);
@@ -399,7 +409,7 @@ void AudioSource::Advance(double seconds) {
     };
     advance(*main_);
     for (auto& v : oneShots_) advance(*v);
-    std::erase_if(oneShots_, [](const std::unique_ptr<Voice>& v) { return !v->playing; });
+    RetireFinishedOneShots();
 }
 
 }  // namespace eng

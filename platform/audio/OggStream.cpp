@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
+
 namespace eng::audio {
 
 struct OggStream::File {
@@ -48,8 +50,14 @@ bool OggStream::isOpen() const {
 }
 
 bool OggStream::Open(const std::string& path, std::string& error) {
-    file_ = std::make_unique<File>();
     path_ = path;
+    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+        std::fclose(probe);
+    } else {
+        error = "cannot open file";
+        return false;
+    }
+    file_ = std::make_unique<File>();
     const int r = ov_fopen(path.c_str(), &file_->vf);
     if (r != 0) {
         error =
