@@ -20,7 +20,9 @@ namespace {
 constexpr float kFrame = 1.0f / 120.0f;
 
 int64_t gBenchNow = 0;
-int64_t BenchClock() { return gBenchNow; }
+int64_t BenchClock() {
+    return gBenchNow;
+}
 
 // An engine rendering into a scratch WAV file, with the shop's sound manager and catalogue.
 struct Shop {
@@ -42,17 +44,23 @@ struct Shop {
             {"components",
              {{{"type", "SoundManager"},
                {"fields",
-                {{"gameplayAS", {{"ref", "g"}}}, {"musicAS", {{"ref", "m"}}}, {"soundMeta", "audio/SoundMeta.json"}}}}}},
+                {{"gameplayAS", {{"ref", "g"}}},
+                 {"musicAS", {{"ref", "m"}}},
+                 {"soundMeta", "audio/SoundMeta.json"}}}}}},
             {"children",
              {{{"name", "Gameplay"},
-               {"components", {{{"type", "AudioSource"}, {"id", "g"}, {"fields", {{"playOnAwake", false}}}}}}},
+               {"components",
+                {{{"type", "AudioSource"}, {"id", "g"}, {"fields", {{"playOnAwake", false}}}}}}},
               {{"name", "Music"},
                {"components",
-                {{{"type", "AudioSource"}, {"id", "m"}, {"fields", {{"playOnAwake", false}, {"loop", true}}}}}}}}}};
+                {{{"type", "AudioSource"},
+                  {"id", "m"},
+                  {"fields", {{"playOnAwake", false}, {"loop", true}}}}}}}}}};
         auto prefab = std::make_shared<Prefab>();
         prefab->root = root;
         prefab->path = "bench.json";
-        GameObject* go = InstantiatePrefab(Asset<Prefab>(prefab, "bench.json"), &GameObject::Create("Stage")->transform());
+        GameObject* go =
+            InstantiatePrefab(Asset<Prefab>(prefab, "bench.json"), &GameObject::Create("Stage")->transform());
         sounds = go ? go->GetComponent<silicone::SoundManager>() : nullptr;
         silicone::SoundManager::SetClock(&BenchClock);
     }
@@ -83,8 +91,8 @@ void BM_SoundManagerPlay(benchmark::State& state) {
         shop.sounds->PlaySound(silicone::GameplaySounds::ButtonClick, false, 1.0f);
         benchmark::DoNotOptimize(shop.sounds->CanPlay());
     }
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(bench::AllocCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench::AllocCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SoundManagerPlay)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
@@ -111,8 +119,8 @@ void BM_MusicStream(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) shop.engine.Frame(kFrame);
     const uint64_t before = bench::AllocCount();
     for (auto _ : state) shop.engine.Frame(kFrame);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     if (!music->isPlaying()) state.SkipWithError("the music stopped");
 }
 BENCHMARK(BM_MusicStream)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

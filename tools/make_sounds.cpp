@@ -436,9 +436,9 @@ int main(int argc, char** argv) {
     // Peaks: the loops that run together stay low, so the hum, the squish, an effect and the music
     // (at its 0.7 volume) add up without clipping.
     const bool ok = Write(out / "MachineHum.wav", "MachineHum", ToPcm(Hum(), 0.3)) &&
-                    Write(out / "SiliconeSquish.wav", "SiliconeSquish", ToPcm(Squish(), 0.4)) &&
+                    Write(out / "SiliconeSquish.wav", "SiliconeSquish", ToPcm(Squish(), 0.7)) &&
                     Write(out / "ButtonClick.wav", "ButtonClick", ToPcm(Click(), 0.5)) &&
-                    Write(out / "Deformation.wav", "Deformation", ToPcm(Deform(), 0.45)) &&
+                    Write(out / "Deformation.wav", "Deformation", ToPcm(Deform(), 0.6)) &&
                     Write(out / "VictoryJingle.wav", "VictoryJingle", ToPcm(Victory(), 0.5)) &&
                     Write(out / "FailJingle.wav", "FailJingle", ToPcm(Fail(), 0.25)) &&
                     Write(out / "AccuracyJingle.wav", "AccuracyJingle", ToPcm(Accuracy(), 0.45)) &&
