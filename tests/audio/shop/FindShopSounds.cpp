@@ -5,6 +5,7 @@
 // at least 0.8). Also counts the play's clipped samples.
 //   find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR    (SOUND: hum, squish, deformation, music)
 //   find_shop_sounds --silence OUT.wav                        (writes the silent stand-in clip)
+//   find_shop_sounds --match SOUND PLAY.wav MEDIA_DIR         (matches the clip against the play itself)
 // Exit 0 when the sound is found and no sample of the play is clipped.
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,8 @@ bool Load(const char* path, eng::AudioClip& clip) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--silence")
         return eng::AudioClip("Silence", 44100, 1, std::vector<int16_t>(4410, 0)).SaveWav(argv[2]) ? 0 : 2;
+    const bool matchOnly = argc == 5 && std::string(argv[1]) == "--match";
+    if (matchOnly) ++argv;
     if (argc != 5) {
         std::fprintf(stderr, "usage: find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR\n");
         return 2;
@@ -120,9 +123,12 @@ int main(int argc, char** argv) {
     for (const Sound& s : sounds)
         if (std::string(argv[1]) == s.key) sound = &s;
     eng::AudioClip play, control, clip;
-    if (!sound || !Load(argv[2], play) || !Load(argv[3], control) ||
-        !Load((std::string(argv[4]) + "/" + sound->file).c_str(), clip))
+    if (!sound || !Load(argv[2], play) || (!matchOnly && !Load(argv[3], control)) ||
+        !Load((std::string(argv[matchOnly ? 3 : 4]) + "/" + sound->file).c_str(), clip))
         return 2;
+    if (matchOnly)
+        control = eng::AudioClip("none", play.sampleRate(), play.channels(),
+                                 std::vector<int16_t>(play.samples().size()));
     size_t clipped = 0;
     int16_t peak = 0;
     for (int16_t s : play.samples()) {
