@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "SoundFixture.h"
+#include "audio/ButtonSoundStarter.h"
 #include "audio/SoundSceneCheck.h"
 #include "mixing/GameManager.h"
 #include "mixing/SoundManagerLink.h"
@@ -80,6 +81,23 @@ TEST_F(SoundTest, ThrottleDropsASecondRequestWithinOneUnixSecondAndIgnoreTimeAlw
         else
             EXPECT_LT(rms, 1e-3) << "request " << i;
     }
+}
+
+TEST_F(SoundTest, ButtonClickPlaysOnEveryClickWithoutThrottle) {
+    WriteToneWav("clips/click.wav", 1000.0, 0.05);
+    WriteText("SoundMeta.json", Meta(1, 1, R"([{"soundType": 0, "clip": "clips/click.wav"}])"));
+    SoundManager* sm = MakeManager();
+    auto* button = eng::GameObject::Create("Button")->AddComponent<silicone::ButtonSoundStarter>();
+    Frames(2);
+    std::vector<int64_t> clicks;
+    for (int i = 0; i < 3; ++i) {  // all within one Unix second
+        clicks.push_back(Now());
+        button->OnPointerClick(eng::PointerEventData{});
+        Frames(12);
+    }
+    EXPECT_TRUE(sm->InterfaceSoundList().empty());
+    const eng::AudioClip out = Finish();
+    for (int64_t at : clicks) EXPECT_GT(RmsAt(out, at + 100, 0.03), 0.05);
 }
 
 struct PitchRange {
