@@ -7,7 +7,7 @@
 //   FailJingle.wav       a falling, drooping four-note figure
 //   AccuracyJingle.wav   a quick sparkling run upward
 //   SliceSound.wav       0.6 s loop: a blade scraping through putty
-//   GameBG.ogg           40 s loop: a light, easy groove in C major
+//   GameBG.ogg           80 s loop: a light, easy groove in C major, with a contrasting middle part
 //   MainMenuBG.ogg       about 46 s loop: a slower, dreamier tune in F major
 //   make_sounds OUTDIR
 // Loops complete whole cycles or wrap their tails round their end, so they loop without a click;
@@ -319,6 +319,7 @@ struct Song {
     std::vector<std::vector<int>> chords;     // one chord per bar, MIDI notes, root first
     std::vector<std::vector<double>> melody;  // per bar: pairs of (beat, MIDI note), note 0 = rest
     bool drums;
+    std::vector<size_t> restBars;  // bars in which the drums rest
 };
 
 std::vector<float> Render(const Song& song, uint32_t seed) {
@@ -356,7 +357,8 @@ std::vector<float> Render(const Song& song, uint32_t seed) {
                      noise);
             }
         }
-        if (song.drums && b >= 2) {
+        const bool rest = std::find(song.restBars.begin(), song.restBars.end(), b) != song.restBars.end();
+        if (song.drums && b >= 2 && !rest) {
             for (int q = 0; q < 4; q += 2) Note(tr, Voice::Kick, t0 + q * beat, 0, 0.2, 0.3, 0.0, noise);
             for (int e = 0; e < 8; ++e)
                 Note(tr, Voice::Shaker, t0 + e * 0.5 * beat, 0, 0.08, e % 2 ? 0.05 : 0.03, 0.3, noise);
@@ -374,11 +376,16 @@ std::vector<float> Render(const Song& song, uint32_t seed) {
 }
 
 Song GameSong() {
-    // C - Am - F - G, four times; the melody enters in the ninth bar and answers itself in the 13th.
-    const std::vector<int> C{60, 64, 67, 72}, Am{57, 60, 64, 69}, F{53, 57, 60, 65}, G{55, 59, 62, 67};
-    Song s{96, {}, {}, true};
+    // A: C - Am - F - G four times, the melody entering in the ninth bar and answered in the 13th.
+    // B: F - G - Em - Am - Dm - G - C - C with a melody of its own, then A once more with the drums
+    // resting for two bars: 32 bars, 80 s before it repeats.
+    const std::vector<int> C{60, 64, 67, 72}, Am{57, 60, 64, 69}, F{53, 57, 60, 65}, G{55, 59, 62, 67},
+        Em{52, 55, 59, 64}, Dm{50, 53, 57, 62};
+    Song s{96, {}, {}, true, {}};
     for (int r = 0; r < 4; ++r) s.chords.insert(s.chords.end(), {C, Am, F, G});
-    s.melody.resize(16);
+    s.chords.insert(s.chords.end(), {F, G, Em, Am, Dm, G, C, C});
+    for (int r = 0; r < 2; ++r) s.chords.insert(s.chords.end(), {C, Am, F, G});
+    s.melody.resize(32);
     s.melody[8] = {0, 76, 1, 79, 2, 81, 3, 79};
     s.melody[9] = {0, 76, 1.5, 72, 2, 74, 3, 0};
     s.melody[10] = {0, 72, 1, 74, 2, 77, 3, 76};
@@ -387,13 +394,26 @@ Song GameSong() {
     s.melody[13] = {0, 81, 1.5, 76, 2, 72, 3, 0};
     s.melody[14] = {0, 77, 1, 76, 2, 74, 3, 72};
     s.melody[15] = {0, 74, 1, 71, 2, 67, 3, 0};
+    s.melody[16] = {0, 72, 2, 77, 3, 76};
+    s.melody[17] = {0, 74, 2, 71, 3, 0};
+    s.melody[18] = {0, 71, 1, 72, 2, 74, 3, 76};
+    s.melody[19] = {0, 72, 3, 0};
+    s.melody[20] = {0, 74, 1, 77, 2, 81, 3, 79};
+    s.melody[21] = {0, 77, 1, 74, 2, 71, 3, 74};
+    s.melody[22] = {0, 72, 2, 76, 3, 79};
+    s.melody[23] = {0, 84, 3, 0};
+    s.melody[28] = {0, 79, 1, 76, 2, 79, 3, 84};
+    s.melody[29] = {0, 81, 1.5, 76, 2, 72, 3, 0};
+    s.melody[30] = {0, 77, 1, 76, 2, 74, 3, 72};
+    s.melody[31] = {0, 74, 1, 71, 2, 67, 3, 0};
+    s.restBars = {24, 25};
     return s;
 }
 
 Song MenuSong() {
     // F - C - Dm - Bb, slower, without drums.
     const std::vector<int> F{53, 57, 60, 65}, C{52, 55, 60, 64}, Dm{50, 53, 57, 62}, Bb{58, 62, 65, 70};
-    Song s{84, {}, {}, false};
+    Song s{84, {}, {}, false, {}};
     for (int r = 0; r < 4; ++r) s.chords.insert(s.chords.end(), {F, C, Dm, Bb});
     s.melody.resize(16);
     s.melody[4] = {0, 72, 2, 69, 3, 0};
