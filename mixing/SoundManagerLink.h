@@ -25,8 +25,8 @@ public:
 
     virtual void PlaySound(int sound, eng::AudioSource* source, bool oneShot) = 0;
     // Effect `sound` once on the manager's own source; unless ignoreTime, at most once per pauseTime
-    // seconds of Unix time.
-    virtual void PlayEffect(int sound, bool ignoreTime, float pauseTime) = 0;
+    // seconds of Unix time. A link that has no source of its own plays nothing.
+    virtual void PlayEffect(int /*sound*/, bool /*ignoreTime*/, float /*pauseTime*/) {}
 
 private:
     static inline SoundManagerLink* current_ = nullptr;

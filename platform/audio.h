@@ -89,8 +89,8 @@ public:
     ~AudioSource() override;
 
     // The clip by the name of a clip added to the audio system, or else by asset path (a WAV or Ogg
-    // Vorbis file under the assets folder). An empty path clears it; a path that cannot be loaded leaves no
-    // clip.
+    // Vorbis file under the assets folder). An empty path clears it; a path that cannot be loaded
+    // leaves no clip.
     const std::string& clipPath() const { return clipPath_; }
     const AudioClip* clip() const { return clip_; }
     void SetClip(std::string_view path);
@@ -133,7 +133,7 @@ private:
     struct Stream;
 
     void Attach();
-    void Detach();                 // the audio system goes away first
+    void Detach();  // the audio system goes away first
     void Advance(double seconds);  // frame step 11
     void StartVoice(Voice& v, const AudioClip* clip, float gainScale, bool loop);
     void StopVoice(Voice& v);
@@ -167,28 +167,23 @@ private:
 
 template <class B>
 void AudioSource::Reflect(B& t) {
-    t.Property(
-        "clip", [](const AudioSource& s) { return s.clipPath(); },
-        [](AudioSource& s, std::string v) { s.SetClip(v); });
-    t.Property(
-        "volume", [](const AudioSource& s) { return s.volume(); },
-        [](AudioSource& s, float v) { s.SetVolume(v); });
-    t.Property(
-        "pitch", [](const AudioSource& s) { return s.pitch(); },
-        [](AudioSource& s, float v) { s.SetPitch(v); });
-    t.Property(
-        "loop", [](const AudioSource& s) { return s.loop(); }, [](AudioSource& s, bool v) { s.SetLoop(v); });
-    t.Property(
-        "playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
-        [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
+    t.Property("clip", [](const AudioSource& s) { return s.clipPath(); },
+               [](AudioSource& s, std::string v) { s.SetClip(v); });
+    t.Property("volume", [](const AudioSource& s) { return s.volume(); },
+               [](AudioSource& s, float v) { s.SetVolume(v); });
+    t.Property("pitch", [](const AudioSource& s) { return s.pitch(); },
+               [](AudioSource& s, float v) { s.SetPitch(v); });
+    t.Property("loop", [](const AudioSource& s) { return s.loop(); },
+               [](AudioSource& s, bool v) { s.SetLoop(v); });
+    t.Property("playOnAwake", [](const AudioSource& s) { return s.playOnAwake(); },
+               [](AudioSource& s, bool v) { s.SetPlayOnAwake(v); });
     // Setting it on a live source (a script's set) plays or stops it; designer data and clones
     // do not carry play state over.
-    t.Property(
-        "isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
-        [](AudioSource& s, bool v) {
-            if (!s.isActiveAndEnabled()) return;
-            v ? s.Play() : s.Stop();
-        });
+    t.Property("isPlaying", [](const AudioSource& s) { return s.isPlaying(); },
+               [](AudioSource& s, bool v) {
+                   if (!s.isActiveAndEnabled()) return;
+                   v ? s.Play() : s.Stop();
+               });
 }
 
 // A high-pass filter on the AudioSource of the same object: on while this component is enabled.
@@ -219,9 +214,8 @@ private:
 
 template <class B>
 void AudioHighPassFilter::Reflect(B& t) {
-    t.Property(
-        "cutoffFrequency", [](const AudioHighPassFilter& f) { return f.cutoffFrequency(); },
-        [](AudioHighPassFilter& f, float v) { f.SetCutoffFrequency(v); });
+    t.Property("cutoffFrequency", [](const AudioHighPassFilter& f) { return f.cutoffFrequency(); },
+               [](AudioHighPassFilter& f, float v) { f.SetCutoffFrequency(v); });
 }
 
 // Where sound is heard. The first active and enabled listener sets the OpenAL listener's pose; the

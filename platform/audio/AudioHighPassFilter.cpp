@@ -26,17 +26,12 @@ void AudioHighPassFilter::SetCutoffFrequency(float hz) {
     if (isActiveAndEnabled()) Apply(true);
 }
 
-void AudioHighPassFilter::OnEnable() {
-    Apply(true);
-}
+void AudioHighPassFilter::OnEnable() { Apply(true); }
 
-void AudioHighPassFilter::OnDisable() {
-    Apply(false);
-}
+void AudioHighPassFilter::OnDisable() { Apply(false); }
 
 void AudioHighPassFilter::Apply(bool on) {
-    if (AudioSource* source = gameObject().GetComponent<AudioSource>())
-        source->SetHighPass(on, cutoffFrequency_);
+    if (AudioSource* source = gameObject().GetComponent<AudioSource>()) source->SetHighPass(on, cutoffFrequency_);
 }
 
 }  // namespace eng

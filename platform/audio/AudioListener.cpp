@@ -19,13 +19,9 @@ std::vector<Ref<AudioListener>>& Enabled() {
 
 }  // namespace
 
-float AudioListener::volume() {
-    return gVolume;
-}
+float AudioListener::volume() { return gVolume; }
 
-void AudioListener::SetVolume(float volume) {
-    gVolume = std::clamp(volume, 0.0f, 1.0f);
-}
+void AudioListener::SetVolume(float volume) { gVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 const AudioListener* AudioListener::Current() {
     auto& list = Enabled();
@@ -35,9 +31,7 @@ const AudioListener* AudioListener::Current() {
     return nullptr;
 }
 
-void AudioListener::OnEnable() {
-    Enabled().emplace_back(this);
-}
+void AudioListener::OnEnable() { Enabled().emplace_back(this); }
 
 void AudioListener::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<AudioListener>& l) { return !l || l.get() == this; });

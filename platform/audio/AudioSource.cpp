@@ -53,9 +53,7 @@ struct AudioSource::Voice {
 
 AudioSource::AudioSource() : main_(std::make_unique<Voice>()) {}
 
-AudioSource::~AudioSource() {
-    OnDestroy();
-}
+AudioSource::~AudioSource() { OnDestroy(); }
 
 void AudioSource::Attach() {
     if (system_) return;
@@ -88,9 +86,7 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
     if (!system_) return;

@@ -13,8 +13,8 @@ using audio::Al;
 
 namespace {
 
-constexpr size_t kMaxAlSources = 255;  // OpenAL Soft's default limit is 256
-constexpr int kRenderChunk = 4096;     // frames per alcRenderSamplesSOFT call
+constexpr size_t kMaxAlSources = 255;   // OpenAL Soft's default limit is 256
+constexpr int kRenderChunk = 4096;      // frames per alcRenderSamplesSOFT call
 constexpr int kChannels = 2;
 
 }  // namespace
@@ -38,16 +38,14 @@ struct AudioSystem::Device {
     }
 };
 
-AudioSystem::AudioSystem(Engine& engine, AudioSettings settings)
-    : engine_(engine), settings_(std::move(settings)) {
+AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engine), settings_(std::move(settings)) {
     sampleRate_ = settings_.sampleRate > 0 ? settings_.sampleRate : 48000;
     auto device = std::make_unique<Device>();
     switch (settings_.output) {
         case AudioOutput::Silent:
             return;
         case AudioOutput::Device: {
-            device->device =
-                alcOpenDevice(settings_.deviceName.empty() ? nullptr : settings_.deviceName.c_str());
+            device->device = alcOpenDevice(settings_.deviceName.empty() ? nullptr : settings_.deviceName.c_str());
             if (!device->device) {
                 Log::Warning("Audio: no sound device; the game runs silent");
                 return;
@@ -71,21 +69,15 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings)
             }
             device->loopback = true;
             device->device = Al().alcLoopbackOpenDeviceSOFT(nullptr);
-            if (!device->device || !Al().alcIsRenderFormatSupportedSOFT(device->device, sampleRate_,
-                                                                        ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-                Log::Error(
-                    fmt::format("Audio: cannot open a loopback device at {} Hz; nothing is written to {}",
-                                sampleRate_, settings_.outPath));
+            if (!device->device ||
+                !Al().alcIsRenderFormatSupportedSOFT(device->device, sampleRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+                Log::Error(fmt::format("Audio: cannot open a loopback device at {} Hz; nothing is written to {}",
+                                       sampleRate_, settings_.outPath));
                 return;
             }
             // Float output: OpenAL dithers integer output, and rounding here keeps the file exact.
-            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                    ALC_STEREO_SOFT,
-                                    ALC_FORMAT_TYPE_SOFT,
-                                    ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY,
-                                    sampleRate_,
-                                    0};
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY, sampleRate_, 0};
             device->context = alcCreateContext(device->device, attrs);
             if (!device->context || !alcMakeContextCurrent(device->context)) {
                 Log::Error(fmt::format("Audio: cannot create a loopback context; nothing is written to {}",
@@ -121,14 +113,11 @@ AudioSystem::~AudioSystem() {
     device_.reset();
 }
 
-AudioSystem* AudioSystem::Of(Engine& engine) {
-    return engine.GetSystem<AudioSystem>();
-}
+AudioSystem* AudioSystem::Of(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
 
 Asset<AudioClip> AudioSystem::LoadClip(std::string_view path) {
     if (path.empty()) return {};
-    if (auto it = added_.find(path); it != added_.end())
-        return Asset<AudioClip>(it->second, std::string(path));
+    if (auto it = added_.find(path); it != added_.end()) return Asset<AudioClip>(it->second, std::string(path));
     if (failedPaths_.count(path)) return {};
     std::string error;
     Asset<AudioClip> clip = Asset<AudioClip>::Load(path, error);
@@ -194,9 +183,7 @@ void AudioSystem::ReleaseSource(uint32_t source) {
     freeSources_.push_back(source);
 }
 
-void AudioSystem::Register(AudioSource* source) {
-    sources_.emplace_back(source);
-}
+void AudioSystem::Register(AudioSource* source) { sources_.emplace_back(source); }
 
 void AudioSystem::Unregister(AudioSource* source) {
     for (auto& ref : sources_)

@@ -9,8 +9,8 @@ OpenAlApi& Al() {
 
 void OpenAlApi::LoadLoopback() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return;
-    alcLoopbackOpenDeviceSOFT = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    alcLoopbackOpenDeviceSOFT =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     alcIsRenderFormatSupportedSOFT = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     alcRenderSamplesSOFT =

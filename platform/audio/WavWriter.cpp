@@ -22,9 +22,7 @@ constexpr uint64_t kMaxData = 0xFFFFFFFFull - 36;  // RIFF sizes are 32-bit
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-    Close();
-}
+WavWriter::~WavWriter() { Close(); }
 
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels) {
     Close();
