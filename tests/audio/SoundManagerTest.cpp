@@ -200,6 +200,29 @@ TEST_F(SoundTest, MusicChangeFallsToSilenceInHalfASecondThenRisesToTheNewLevel) 
     EXPECT_NEAR(AmplitudeAt(out, change + 1.06, 700.0) / game, 1.0, 0.05);
 }
 
+TEST_F(SoundTest, AChangeDuringAFadeStartsAgainFromTheCurrentTracksFullLevel) {
+    WriteToneOgg("clips/menu.ogg", 300.0, 11.0);
+    WriteToneOgg("clips/game.ogg", 700.0, 11.0);
+    WriteText("SoundMeta.json", Meta(1, 1, "[]",
+                                     R"([{"musicType": 0, "clip": "clips/menu.ogg", "soundPrecent": 1.0},
+                                         {"musicType": 1, "clip": "clips/game.ogg", "soundPrecent": 0.5}])"));
+    SoundManager* sm = MakeManager();
+    Frames(2);
+    sm->PlaySound(BackgroundMusics::MainMenuBG, false, 0.0f);
+    Frames(150);
+    sm->PlaySound(BackgroundMusics::GameBG, false, 0.0f);
+    Frames(30);  // half-way down
+    EXPECT_NEAR(sm->MusicAS()->volume(), 0.4f, 0.03f);
+    sm->PlaySound(BackgroundMusics::GameBG, false, 0.0f);
+    Frames(1);
+    EXPECT_NEAR(sm->MusicAS()->volume(), 0.8f, 0.03f);  // the menu track's full level, falling again
+    EXPECT_TRUE(sm->IsMusicChanging());
+    Frames(150);
+    EXPECT_FALSE(sm->IsMusicChanging());
+    EXPECT_FLOAT_EQ(sm->MusicAS()->volume(), 0.4f);
+    EXPECT_EQ(sm->MusicAS()->clip()->name(), "clips/game.ogg");
+}
+
 TEST_F(SoundTest, MusicPitchNeverGoesBelowOneAndAChangeResetsIt) {
     WriteToneOgg("clips/game.ogg", 300.0, 12.0);
     WriteText("SoundMeta.json", Meta(1, 1, "[]", R"([{"musicType": 1, "clip": "clips/game.ogg"}])", 0.1));
