@@ -171,6 +171,13 @@ int main(int argc, char** argv) {
         const auto [c, when] = BestMatch(w, t, rate);
         if (c > best) best = c, at = when, pitch = p;
     }
+    if (matchOnly) {
+        std::printf(
+            "%-12s its clip matches the play %.3f at %.2f s (pitch %.3f); play peak %.3f, %zu clipped "
+            "samples\n",
+            sound->key, best, at, pitch, peak / 32767.0, clipped);
+        return clipped == 0 ? 0 : 1;
+    }
     const bool found = first >= 0 && best >= 0.8;
     std::printf(
         "%-12s %s: heard from %.2f s to %.2f s at %.1f dBFS RMS; its clip matches it %.3f at %.2f s "
