@@ -141,7 +141,8 @@ void SceneManager::AdvanceLoads() {
         }
         bool built = false;
         engine_.Guard([&] { built = p.job->Step(); });
-        p.op->progress = std::min(0.9f, 0.9f * p.job->progress());
+        // Progress only ever rises, whatever a job reports.
+        p.op->progress = std::max(p.op->progress, std::min(0.9f, 0.9f * p.job->progress()));
         if (built) {
             p.op->progress = 0.9f;
             if (p.op->allowSceneActivation) {

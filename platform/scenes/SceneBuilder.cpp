@@ -257,11 +257,16 @@ public:
         return perStep_;
     }
 
+    // Parsing, building the roots and assigning their fields each have a fixed share: the count of
+    // field jobs is only known once every root is built, so a single ratio over both would fall back.
     float progress() const override {
         if (!parsed_) return 0.0f;
-        const size_t total = doc_["objects"].size() + builder_.jobCount() + 1;
-        const size_t done = nextRoot_ + builder_.jobsDone() + 1;
-        return static_cast<float>(done) / static_cast<float>(total);
+        const size_t roots = doc_["objects"].size();
+        if (nextRoot_ < roots)
+            return kParsedShare + kBuildShare * static_cast<float>(nextRoot_) / static_cast<float>(roots);
+        const size_t jobs = builder_.jobCount();
+        const float fields = jobs ? static_cast<float>(builder_.jobsDone()) / static_cast<float>(jobs) : 1.0f;
+        return kParsedShare + kBuildShare + (1.0f - kParsedShare - kBuildShare) * fields;
     }
 
     void Activate(Scene& scene) override {
@@ -276,6 +281,9 @@ public:
     }
 
 private:
+    static constexpr float kParsedShare = 0.05f;
+    static constexpr float kBuildShare = 0.45f;
+
     Engine& engine_;
     TreeBuilder builder_;
     std::string name_;

@@ -257,6 +257,31 @@ TEST_F(SceneLoad, BackgroundLoadReportsRisingProgressThenActivates) {
     EXPECT_EQ(engine.scenes.GetSceneByName("Extra"), nullptr);
 }
 
+// A root with many components ahead of plain roots: the field work found while building must not
+// pull the reported progress back (the loading bar would jump back).
+TEST_F(SceneLoad, ProgressNeverFallsWhenOneRootCarriesMostOfTheFields) {
+    std::string kids;
+    for (int i = 0; i < 30; ++i)
+        kids += std::string(i ? "," : "") + R"({"name": "K)" + std::to_string(i) +
+                R"(", "components": [{"type": "Holder", "fields": {"count": 2}}]})";
+    std::string objs = R"({"name": "Big", "children": [)" + kids + "]}";
+    for (int i = 0; i < 12; ++i) objs += R"(, {"name": "P)" + std::to_string(i) + R"("})";
+    Write("scenes/Main.json", "{\"objects\": [" + objs + "]}");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    Source()->objectsPerStep = 2;
+    AsyncOperation* op = engine.scenes.LoadSceneAsync("Main");
+    ASSERT_NE(op, nullptr);
+    std::vector<float> seen;
+    for (int frames = 0; !op->isDone && frames < 200; ++frames) {
+        engine.Frame(1.0f / 120);
+        seen.push_back(op->progress);
+    }
+    ASSERT_TRUE(op->isDone);
+    ASSERT_GT(seen.size(), 4u);
+    for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_LE(seen[i], seen[i + 1]) << "frame " << i;
+    EXPECT_GT(seen[seen.size() / 2], 0.1f) << "the bar moves during the load";
+}
+
 // Mutated designer files never crash the loader: each gives a scene or one clean error.
 TEST_F(SceneLoad, MutatedFilesGiveAnErrorNotACrash) {
     const std::string valid = R"({"objects": [{"name": "A", "id": "a", "position": {"x": 1, "y": 2, "z": 3},
