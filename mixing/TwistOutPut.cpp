@@ -43,11 +43,19 @@ eng::Routine TwistOutPut::ServeProductWithTime(ProductCustomer* customer) {
     ServeProduct(who ? ProductCustomer::Of(who.get()) : nullptr);
 }
 
+bool TwistOutPut::HasNoSaturation(eng::Color color) {
+    // A grey's hue reads as red's; greys and black are rated as white is. The margin absorbs the
+    // rounding of the mixing rules.
+    float h = 0.0f, s = 0.0f, v = 0.0f;
+    ColorMixer::RGBToHSV(color, h, s, v);
+    return s < 1e-4f;
+}
+
 void TwistOutPut::ServeProduct(ProductCustomer* customer) {
     const eng::Color color = ProductColor();
     const eng::Color request = customer ? customer->RequestColor() : eng::Color::white();
     float rate = ColorMixer::CheckColor(color, request, false);
-    if (color == eng::Color::white()) rate = static_cast<float>(engine().random.Range(30, 60));
+    if (HasNoSaturation(color)) rate = static_cast<float>(engine().random.Range(30, 60));
     eng::Log::Info("Percent" + LogText::Of(rate));
     if (customer) customer->GiveColor(rate);
     if (GameManager* gm = GameManager::Instance()) gm->OnOutPutServed(machineID);

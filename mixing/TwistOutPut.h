@@ -31,6 +31,8 @@ public:
 
     // The product colour ("_MainColor" of its material).
     eng::Color ProductColor() const;
+    // White, grey or black: no hue to rate against a request.
+    static bool HasNoSaturation(eng::Color color);
 
     void ServeProductWithTimeCaller(ProductCustomer* customer);
     eng::Routine ServeProductWithTime(ProductCustomer* customer);
