@@ -82,6 +82,15 @@ eng::Color ColorMixer::AddColor(eng::Color siliconeCurrentColor, eng::Color colo
     return _currentColor;
 }
 
+eng::Color ColorMixer::AddColor(eng::Color siliconeCurrentColor, eng::Color color,
+                                std::vector<eng::Color>& history) {
+    if (history.empty()) history.push_back(kWhite);
+    _colors.swap(history);
+    const eng::Color result = AddColor(siliconeCurrentColor, color);
+    history = _colors;
+    return result;
+}
+
 eng::Color ColorMixer::MixColors1(eng::Color x, eng::Color a) const {
     const float s = _colorBlend;
     return {Blend(x.r, a.r, s), Blend(x.g, a.g, s), Blend(x.b, a.b, s), 1.0f};

@@ -27,6 +27,9 @@ public:
     void ResetCurrentColor();
     // Mixes the cube colour into the silicone colour, scores the result, returns the new silicone colour.
     eng::Color AddColor(eng::Color siliconeCurrentColor, eng::Color color);
+    // The same, mixing with the history of one lump of silicone (white first, then its cubes), which
+    // the call extends; the mixer's own history becomes a copy of it.
+    eng::Color AddColor(eng::Color siliconeCurrentColor, eng::Color color, std::vector<eng::Color>& history);
 
     eng::Color MixColors1(eng::Color currentColor, eng::Color addColor) const;
     eng::Color MixColors2(eng::Color currentColor, eng::Color addColor) const;

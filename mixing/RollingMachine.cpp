@@ -28,6 +28,7 @@ void RollingMachine::Show(const eng::Ref<eng::GameObject>& go, bool on) {
 
 void RollingMachine::AddWhiteSilicone() {
     currentColor = eng::Color::white();
+    _mixHistory.assign(1, eng::Color::white());
     if (RollingSilicone* lump = _rollingSilicone.get()) {
         lump->gameObject().SetActive(true);
         lump->Setup();
@@ -44,6 +45,7 @@ eng::Routine RollingMachine::WaitForSilicone() {
 void RollingMachine::CleanWhiteSilicone() {
     StopCoroutine(_stopCO);
     currentColor = eng::Color::white();
+    _mixHistory.assign(1, eng::Color::white());
     if (RollingSilicone* lump = _rollingSilicone.get()) {
         lump->ResetColor();
         lump->RollingAnimation();
@@ -133,7 +135,7 @@ void RollingMachine::AddColor(eng::Color color) {
     StopCoroutine(lastCor);
     lastCor = StartCoroutine(MachineCoolDown(color, static_cast<float>(T)));
     ColorMixer* mixer = ColorMixer::Instance();
-    const eng::Color mixed = mixer ? mixer->AddColor(currentColor, color) : color;
+    const eng::Color mixed = mixer ? mixer->AddColor(currentColor, color, _mixHistory) : color;
     currentColor = mixed;
     if (RollingSilicone* lump = _rollingSilicone.get()) lump->AddColor(mixed, color);
 }

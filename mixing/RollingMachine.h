@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mixing/RollingSettings.h"
 #include "platform/assets.h"
@@ -74,6 +75,9 @@ private:
     eng::Tween _rollFrontTW, _rollBackTW;
     eng::Component::RoutineHandle _stopCO;
     eng::Component::RoutineHandle lastCor;
+    // The mixer's history for this machine's silicone: every machine averages only its own cubes
+    // (FullAvg), from its latest fresh white silicone on.
+    std::vector<eng::Color> _mixHistory{eng::Color::white()};
 };
 
 template <class B>

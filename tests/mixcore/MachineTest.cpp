@@ -145,6 +145,35 @@ TEST_F(MachineTest, TheMixedColourComesFromTheSharedMixer) {
     EXPECT_EQ(machine->currentColor, Color(0.5f, 1, 0.5f, 1));
 }
 
+// Under FullAvg each toy averages its own cubes only: a machine's fresh white silicone starts a new
+// history, and two machines mixing at once do not share cubes.
+TEST_F(MachineTest, UnderFullAvgEachMachineAveragesOnlyTheCubesOfItsCurrentSilicone) {
+    Set(*mixer, "_mixType", 3);
+    RollingMachine* other = Make(json::parse(R"({"name": "Other", "components": [{"type": "RollingMachine",
+        "fields": {"machineID": 1, "siliconRollWaitTime": 0.5}}]})"))
+                                ->GetComponent<RollingMachine>();
+    const Color redThenBlue(0.57082f, 0.14163f, 0.57082f, 1);  // white weighted 0.33, red, blue
+    auto near = [](Color a, Color b) {
+        return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f && std::fabs(a.b - b.b) < 1e-4f;
+    };
+    machine->AddWhiteSilicone();
+    other->AddWhiteSilicone();
+    Wait(0.6f);
+    machine->AddColor(kRed);
+    other->AddColor(kYellow);
+    other->AddColor(kYellow);
+    machine->AddColor(kBlue);
+    EXPECT_TRUE(near(machine->currentColor, redThenBlue)) << "the other machine's yellow cubes stay out";
+
+    // The next toy: fresh white silicone forgets the first toy's cubes.
+    machine->ResetSilicone();
+    Wait(0.6f);
+    machine->AddColor(kRed);
+    EXPECT_EQ(machine->currentColor, kRed);
+    machine->AddColor(kBlue);
+    EXPECT_TRUE(near(machine->currentColor, redThenBlue));
+}
+
 // A lump with its turning part, model and wall, a feeding sheet, a twist with its outlet, and swirls.
 class LumpTest : public mixtest::MixTest {
 protected:
