@@ -257,7 +257,10 @@ void GameManager::OnColorCubeFall(eng::Color color, int32_t machineID) {
 
 void GameManager::OnBigSiliconeFall(int32_t machineID) {
     RollingMachine* machine = Machine(machineID);
-    if (IsActive(machine)) machine->AddWhiteSilicone();
+    if (!IsActive(machine)) return;
+    // Machines made active after the first frame (restored or bought) start their rollers here.
+    machine->StartRolling();
+    machine->AddWhiteSilicone();
 }
 
 void GameManager::CreateCubes(int32_t machineID) {

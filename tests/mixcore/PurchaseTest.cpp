@@ -2,10 +2,13 @@
 // first frame: bought machines come to life with white silicone, the next tag is offered.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MixFixture.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
+#include "mixing/VertexAnimationPlayer.h"
 #include "platform/prefs.h"
 #include "shop/BuyControl.h"
 #include "shop/MachineActive.h"
@@ -25,7 +28,11 @@ protected:
         json b = json::parse(
             R"({"components": [{"type": "BuyControl", "fields": {"objectName": 0, "stageNumb": 0}}],
             "children": [
-              {"name": "Machine", "components": [{"type": "RollingMachine", "fields": {"siliconRollWaitTime": 0.2}}]},
+              {"name": "Machine", "components": [{"type": "RollingMachine", "fields": {"siliconRollWaitTime": 0.2}}],
+               "children": [{"name": "Front"}, {"name": "Back"},
+                 {"name": "Lump", "components": [{"type": "RollingSilicone"}],
+                  "children": [{"name": "Sheet", "components": [{"type": "MeshFilter"},
+                    {"type": "VertexAnimationPlayer", "fields": {"_meshes": ["primitive:Box", "primitive:Sphere"], "_framerate": 10}}]}]}]},
               {"name": "PriceTag", "active": false},
               {"name": "Confetti"}]})");
         b["name"] = "Buy" + std::to_string(i);
@@ -37,7 +44,22 @@ protected:
         f["Amount"] = amount;
         b["children"][0]["id"] = "m" + std::to_string(i);
         b["children"][0]["components"][0]["id"] = "rm" + std::to_string(i);
-        b["children"][0]["components"][0]["fields"]["machineID"] = i;
+        const std::string n = std::to_string(i);
+        auto& machine = b["children"][0];
+        auto& mf = machine["components"][0]["fields"];
+        mf["machineID"] = i;
+        machine["children"][0]["id"] = "front" + n;
+        machine["children"][1]["id"] = "back" + n;
+        mf["_rollerFront"] = {{"ref", "front" + n}};
+        mf["_rollerBack"] = {{"ref", "back" + n}};
+        auto& lump = machine["children"][2];
+        lump["components"][0]["id"] = "lump" + n;
+        mf["_rollingSilicone"] = {{"ref", "lump" + n}};
+        auto& sheet = lump["children"][0];
+        sheet["components"][0]["id"] = "sf" + n;
+        sheet["components"][1]["id"] = "sheet" + n;
+        sheet["components"][1]["fields"]["_meshFilter"] = {{"ref", "sf" + n}};
+        lump["components"][0]["fields"] = {{"_rollUnwind", {{"ref", "sheet" + n}}}};
         b["children"][0]["components"][0]["enabled"] = itemActive;
         b["children"][0]["active"] = itemActive;
         return b;
@@ -60,6 +82,9 @@ protected:
     }
     static RollingMachine* MachineOf(eng::GameObject* shop, int i) {
         return Part(shop, i, 0).GetComponent<RollingMachine>();
+    }
+    static VertexAnimationPlayer* SheetOf(eng::GameObject* shop, int i) {
+        return Part(shop, i, 0).GetComponentInChildren<VertexAnimationPlayer>(true);
     }
 };
 
@@ -117,6 +142,43 @@ TEST_F(PurchaseTest, AMachineFoundBoughtComesToLifeAndFiresItsEventAgain) {
     EXPECT_FALSE(Part(shop, 1, 1).activeSelf());
     EXPECT_TRUE(Part(shop, 2, 1).activeSelf());
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(PurchaseTest, MachinesMadeActiveAfterTheFirstFrameTurnTheirRollers) {
+    eng::PlayerPrefs::SetFloat("Active_machine_10", 150.0f);
+    eng::GameObject* shop = MakeShop();
+    Frames(2);
+    EXPECT_EQ(Get(*MachineOf(shop, 0), "_rollFrontTW"), true) << "active from the start";
+    EXPECT_EQ(Get(*MachineOf(shop, 1), "_rollFrontTW"), false);
+    Wait(0.6f);
+    RollingMachine* restored = MachineOf(shop, 1);
+    EXPECT_EQ(Get(*restored, "_rollFrontTW"), true) << "restored as bought";
+    EXPECT_EQ(Get(*restored, "_rollBackTW"), true);
+
+    // A purchase later on goes the same way: the machine is shown and takes its white silicone.
+    Part(shop, 2, 0).SetActive(true);
+    MachineOf(shop, 2)->SetEnabled(true);
+    GameManager::Instance()->OnBigSiliconeFall(2);
+    EXPECT_EQ(Get(*MachineOf(shop, 2), "_rollFrontTW"), true) << "bought";
+    const eng::Quaternion before = Part(shop, 2, 0).transform().GetChild(0)->rotation();
+    Wait(0.5f);
+    EXPECT_LT(std::abs(glm::dot(Part(shop, 2, 0).transform().GetChild(0)->rotation(), before)), 0.9999f)
+        << "the front roller turns";
+}
+
+// The restore fires machine 1's completion event once more; wired to the machine's feeding (as a
+// purchase is), it must not feed the machine a second time.
+TEST_F(PurchaseTest, TheRestoresSecondFiringDoesNotFeedMachineOneTwice) {
+    eng::PlayerPrefs::SetFloat("Active_machine_10", 150.0f);
+    eng::GameObject* shop = MakeShop();
+    Control(shop, 1)->completeEvent.AddListener(this, [] { GameManager::Instance()->OnBigSiliconeFall(1); });
+    Wait(0.55f);
+    EXPECT_EQ(MachineOf(shop, 1)->currentColor, eng::Color::white());
+    EXPECT_EQ(SheetOf(shop, 1)->OnAnimationStoppedEvent.Count(), 1u) << "one feeding listens to the sheet";
+    Wait(0.5f);  // the sheet's two frames have played
+    EXPECT_FALSE(SheetOf(shop, 1)->IsPlaying());
+    EXPECT_EQ(SheetOf(shop, 1)->OnAnimationStoppedEvent.Count(), 0u) << "no listener left behind";
+    EXPECT_TRUE(MachineOf(shop, 1)->HasWhiteSilicone());
 }
 
 }  // namespace
