@@ -258,6 +258,9 @@ void GameManager::OnColorCubeFall(eng::Color color, int32_t machineID) {
 void GameManager::OnBigSiliconeFall(int32_t machineID) {
     RollingMachine* machine = Machine(machineID);
     if (!IsActive(machine)) return;
+    // A second portion while the first is still being taken in is dropped (the purchase restore
+    // fires machine 1's completion event once more).
+    if (machine->IsTakingSilicone()) return;
     // Machines made active after the first frame (restored or bought) start their rollers here.
     machine->StartRolling();
     machine->AddWhiteSilicone();

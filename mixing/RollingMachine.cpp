@@ -34,7 +34,7 @@ void RollingMachine::AddWhiteSilicone() {
         lump->Setup();
         lump->ShowUnwind();
     }
-    StartCoroutine(WaitForSilicone());
+    _feedCO = StartCoroutine(WaitForSilicone());
 }
 
 eng::Routine RollingMachine::WaitForSilicone() {

@@ -45,6 +45,8 @@ public:
 
     bool HasWhiteSilicone() const { return _hasWhiteSilicone; }
     bool IsRollingLoop() const { return _isRolling; }
+    // White silicone is on its way in (the wait before it accepts cubes runs).
+    bool IsTakingSilicone() const { return IsRoutineRunning(_feedCO); }
     RollingSilicone* Silicone() const;
     const RollingSettings& Settings() const;
 
@@ -74,6 +76,7 @@ private:
     bool _isRolling = false;
     eng::Tween _rollFrontTW, _rollBackTW;
     eng::Component::RoutineHandle _stopCO;
+    eng::Component::RoutineHandle _feedCO;
     eng::Component::RoutineHandle lastCor;
     // The mixer's history for this machine's silicone: every machine averages only its own cubes
     // (FullAvg), from its latest fresh white silicone on.
