@@ -113,6 +113,7 @@ void GameManager::CubeToMachine(int32_t machineID) {
     if (!machine->HasWhiteSilicone()) return;
 
     cube->OnSelect();
+    cube->MarkSent();
     machine->hasCoolDown = true;
     if (SiliconeCubesController* cubes = _siliconeCubesController.get())
         cubes->RespawnCube(cube->ID(), false);
@@ -167,6 +168,7 @@ void GameManager::TwistPunchScale(int32_t machineID) {
 }
 
 void GameManager::OnDownCube(SiliconeCube* cube) {
+    if (cube && cube->IsSent()) return;
     SiliconeCube* selected = currentCube.get();
     if (selected && selected != cube) selected->OnDeselect();
     if (!cube) return;

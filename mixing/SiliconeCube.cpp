@@ -60,6 +60,7 @@ void SiliconeCube::CubeState(bool isEnabled) {
 }
 
 void SiliconeCube::OnMouseDown() {
+    if (_isSent) return;
     if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) {
         tutorial->ReleaseToMachineFunc();
         tutorial->HideHint(ShopTutorialLink::Hint::ChooseYellow);

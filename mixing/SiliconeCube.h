@@ -37,6 +37,9 @@ public:
     void TutorialState(bool isDone) { (void)isDone; }
     void OnSelect();
     void OnDeselect();
+    // Sent toward a machine: from then on taps no longer select it.
+    void MarkSent() { _isSent = true; }
+    bool IsSent() const { return _isSent; }
     void OnEnterColorZone(int32_t machineID);
     void OnEnterSilizoneZone();
     void OnEnterMoveZone(bool changeX, int32_t machineID, bool moveStepBy);
@@ -65,6 +68,7 @@ private:
     int _id = 0;
     eng::Color _color;
     eng::Ref<SiliconeCubesController> _controller;
+    bool _isSent = false;
 };
 
 template <class B>
@@ -82,6 +86,7 @@ void SiliconeCube::Reflect(B& t) {
     t.Field("_id", &C::_id);
     t.Field("_color", &C::_color);
     t.Field("_controller", &C::_controller);
+    t.Field("_isSent", &C::_isSent);
     t.Field("highlightEffect", &C::highlightEffect);
     t.Method("DestroySelf", &C::DestroySelf);
 }
