@@ -212,6 +212,7 @@ void RollingSilicone::SetRandomTexture() {
 void RollingSilicone::ResetColor() {
     _isRolling = false;
     StopAllCoroutines();
+    if (_twisting) EndTwist();
     _rotateTW.Kill();
     _blurProgrwssTW.Kill();
     _blurColorTW.Kill();
@@ -257,6 +258,7 @@ void RollingSilicone::TwistSilicone() {
         twist->transform().SetLocalRotation(eng::QuaternionIdentity());
         twist->transform().SetLocalPosition(_twistStartPosition);
     }
+    _twisting = true;
     if (_mixedColor == eng::Color::black()) _mixedColor = eng::Color::white();
     if (_rollTwistRenderer)
         if (eng::Material* m = _rollTwistRenderer->material()) m->SetColor("_MainColor", _mixedColor);
@@ -268,6 +270,12 @@ void RollingSilicone::TwistSilicone() {
         _rollTwist->OnAnimationStoppedEvent.Add(this, &RollingSilicone::OnTwisted);
         _rollTwist->Play(machineID);
     }
+}
+
+void RollingSilicone::EndTwist() {
+    _twisting = false;
+    if (GameManager* gm = GameManager::Instance()) gm->OnTwistEnd();
+    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) tutorial->ThrowToManFunc();
 }
 
 void RollingSilicone::OnTwisted(int32_t /*machineID*/) {
@@ -284,8 +292,7 @@ eng::Routine RollingSilicone::TwistRolling() {
             .SetEase(s.TwistMoveEase());
     }
     co_await eng::WaitForSeconds{s.TwistMoveTime() + 0.1f};
-    if (GameManager* gm = GameManager::Instance()) gm->OnTwistEnd();
-    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) tutorial->ThrowToManFunc();
+    EndTwist();
     co_await eng::WaitForSeconds{0.25f};
     TwistOutPut* product = _rollTwistTransform ? _rollTwistTransform->GetComponent<TwistOutPut>() : nullptr;
     if (eng::HighlightEffect* h = product ? product->highlightEffect.get() : nullptr) {

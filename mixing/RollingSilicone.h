@@ -65,6 +65,9 @@ public:
 
 private:
     eng::Routine TwistRolling();
+    // The end of a twist cycle: the hum fades, mixing-finished, the tutorial's throw hint. Runs once
+    // per twist, also when the product is served or thrown before it has slid out.
+    void EndTwist();
     void TakeMaterials();
     void RollingStepDone();
     void FirstFeedingDone(int32_t machineID);
@@ -92,6 +95,7 @@ private:
     int _inclussionOrder = kFirstInclusionOrder;
     eng::Tween _rotateTW, _blurProgrwssTW, _blurColorTW, _wallColorTW;
     bool _stopTrigger = false;
+    bool _twisting = false;
     eng::Ref<eng::Material> _mainMaterial, _wallMaterial;
     eng::Ref<eng::GameObject> siliconInclusion;
 };
@@ -132,6 +136,7 @@ void RollingSilicone::Reflect(B& t) {
     t.Property(
         "_wallColorTW", [](const S& s) { return s._wallColorTW.IsActive(); }, [](S&, bool) {});
     t.Field("_stopTrigger", &S::_stopTrigger);
+    t.Field("_twisting", &S::_twisting);
     t.Field("_mainMaterial", &S::_mainMaterial);
     t.Field("_wallMaterial", &S::_wallMaterial);
     t.Field("siliconInclusion", &S::siliconInclusion);
