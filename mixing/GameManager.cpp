@@ -185,6 +185,7 @@ void GameManager::OnDownCube(SiliconeCube* cube) {
 }
 
 void GameManager::OnDownProduct(TwistOutPut* product) {
+    if (product && product->IsSent()) return;
     TwistOutPut* selected = currentProduct.get();
     if (selected && selected != product) {
         if (ProductCustomer* customer = ProductCustomer::Of(currentCharacter.get()))
@@ -218,6 +219,7 @@ void GameManager::SiliconeToCharacter(ProductCustomer* character) {
                 if (handle) eng::Destroy(handle.get());
             });
     }
+    product->MarkSent();
     product->StartCoroutine(product->ServeProductWithTime(character));
     character->SetHighlight(false);
     currentProduct.reset();
@@ -228,6 +230,7 @@ void GameManager::ProductToTrash(TrashController* trash) {
     TwistOutPut* product = currentProduct.get();
     if (!product || !trash) return;
     currentProduct.reset();
+    product->MarkSent();
     eng::Transform& tr = product->transform();
     eng::Tweens::Scale(tr, 0.0f, 0.2f);
     eng::Ref<TwistOutPut> p(product);

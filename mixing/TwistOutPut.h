@@ -22,6 +22,7 @@ public:
         t.Field("machineID", &TwistOutPut::machineID);
         t.Field("canClick", &TwistOutPut::canClick);
         t.Field("highlightEffect", &TwistOutPut::highlightEffect);
+        t.Field("_isSent", &TwistOutPut::_isSent);
     }
 
     eng::Ref<eng::Renderer> outPutMeshRenderer;
@@ -39,7 +40,16 @@ public:
     void ServeProduct(ProductCustomer* customer);
     void TrashProduct(TrashController* trash);
 
+    // On its way to the bin or a customer: it can no longer be selected. A new product (the twist
+    // object shown again) clears it.
+    void MarkSent() { _isSent = true; }
+    bool IsSent() const { return _isSent; }
+
+    void OnEnable() override { _isSent = false; }
     void OnMouseDown() override;
+
+private:
+    bool _isSent = false;
 };
 
 }  // namespace silicone
