@@ -30,7 +30,7 @@ void SiliconeDirector::Start() {
 
 void SiliconeDirector::ReloadParams() {
     if (!_appSettings) throw std::runtime_error(kMissingSettingsMessage);
-    SetEnableDebug(_appSettings->EnableDebug());
+    SetEnableDebug(_appSettings->EnableDebug() || engine().options.log);
     SetLoadLevel(_appSettings->LoadLevel());
     SetStartMoney(_appSettings->StartMoney());
     SetErrorRate(_appSettings->ErrorRate());

@@ -38,6 +38,7 @@ const char* kUsage =
     "  --assets DIR          designer data folder (default: the game's assets)\n"
     "  --generated DIR       media made at build time (default: the build's generated/)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
+    "  --log                 switch the game's debug log on (the shipped settings keep it off)\n"
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
             value(firstScene);
         } else if (a == "--generated") {
             value(generated);
+        } else if (a == "--log") {
+            opt.log = true;
         } else if (a == "--audio-out") {
             value(opt.audioOut);
         } else if (a == "--size") {

@@ -28,6 +28,7 @@ struct LaunchOptions {
     std::string dataDir;         // persistent store, analytics, device id
     std::string assetsDir;       // designer data
     std::string audioOut;        // headless: render all sound into this WAV
+    bool log = false;            // the game's debug log on, whatever its settings say
 };
 
 // Engine kinds install themselves into a new engine (window, renderer, physics, audio...).

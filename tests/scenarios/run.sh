@@ -4,6 +4,7 @@
 #   "#!> TEXT"   no printed line may contain TEXT
 #   "#exit N"    expected exit status (default 0)
 #   "#args ..."  extra command-line arguments
+#   "#nolog"     run as a player does, without the driver's --log
 set -uo pipefail
 game=$(realpath "$1")
 scenario=$(realpath "$2")
@@ -13,8 +14,10 @@ trap 'rm -rf "$work"' EXIT
 want_exit=$(sed -n 's/^#exit \([0-9]*\).*/\1/p' "$scenario" | head -n1)
 want_exit=${want_exit:-0}
 args=$(sed -n 's/^#args //p' "$scenario" | head -n1)
+log=--log
+grep -q '^#nolog' "$scenario" && log=
 # shellcheck disable=SC2086
-(cd "$(dirname "$scenario")" && "$game" --headless --script "$scenario" --data-dir "$work/data" --seed 1 ${args//@WORK@/$work}) >"$work/out.txt" 2>&1
+(cd "$(dirname "$scenario")" && "$game" --headless --script "$scenario" --data-dir "$work/data" --seed 1 $log ${args//@WORK@/$work}) >"$work/out.txt" 2>&1
 status=$?
 fail=0
 if [ "$status" != "$want_exit" ]; then
