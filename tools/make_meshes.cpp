@@ -156,8 +156,15 @@ std::unique_ptr<eng::Mesh> TwistFrame(int frame) {
         const float rho = radius * taper * (1.0f + lobes * std::cos(3.0f * (phi - wind)));
         return Vector3(rho * std::cos(phi), rho * std::sin(phi), z);
     };
-    b.Grid(48, 72, P, [](const Vector3& q, float, float v) {
-        return Vector3(q.x, q.y, 0.0f) + Vector3(0.0f, 0.0f, (v - 0.5f) * 0.5f);
+    // Outward is the grid's own orientation (u runs clockwise, v along +z, so -du x dv points out):
+    // a hint from the axis would point inward on the steep flanks of the lobes near the ends, turning
+    // those faces away from the camera (holes).
+    b.Grid(48, 72, P, [&P](const Vector3&, float u, float v) {
+        const float h = 1e-3f;
+        const Vector3 du = P(std::min(u + h, 1.0f), v) - P(std::max(u - h, 0.0f), v);
+        const Vector3 dv = P(u, std::min(v + h, 1.0f)) - P(u, std::max(v - h, 0.0f));
+        const Vector3 out = -glm::cross(du, dv);
+        return glm::length(out) > 1e-12f ? out : Vector3(0.0f, 0.0f, v < 0.5f ? -1.0f : 1.0f);
     });
     return b.Finish("Twist_" + std::to_string(frame));
 }
