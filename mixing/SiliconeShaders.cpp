@@ -6,9 +6,11 @@ namespace silicone {
 namespace {
 
 // Lump and swirl meshes carry the angle round the lump's axis in u (0..1) and the position along it in v.
+// Sweeps and swirls spread from _Angle the way the camera-facing side moves over the turning lump, and
+// faster, so a part in view that has taken the colour keeps it.
 const char* kLumpFragment = R"(
 void main() {
-    float d = fract(v_UV.x - _Angle);
+    float d = fract(_Angle - v_UV.x);
     float pattern = texture(_BlurTexture, vec2(d * 2.0, v_UV.y)).r;
     // The front of the sweep is ragged by the pattern and softened over a few percent of a turn.
     float front = _ProgressBlur * 1.15 - 0.15 * pattern;
@@ -35,7 +37,7 @@ void main() {
 
 const char* kSwirlFragment = R"(
 void main() {
-    float d = fract(v_UV.x - _Angle);
+    float d = fract(_Angle - v_UV.x);
     float band = texture(_Texture, vec2(d / max(_Progress, 0.001), v_UV.y)).a;
     float inside = 1.0 - smoothstep(_Progress - 0.04, _Progress, d);
     vec3 n = normalize(v_WorldNormal);

@@ -1,0 +1,125 @@
+// The shop's mixing area as a player sees it, rendered offscreen from the real designer data: what a
+// feeding, a colour sweep and a thrown toy look like at the pixels that matter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "mixing/RollingSilicone.h"
+#include "mixing/SiliconeCube.h"
+#include "mixing/SiliconeCubesController.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+#include "platform/render.h"
+#include "platform/render/RenderSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Color;
+using eng::Vector3;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class ShopLook : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 180, kHeight = 320;
+
+    ShopLook() {
+        dataDir = fs::temp_directory_path() / ("silicone-shoplook-" + std::to_string(getpid()));
+        eng::LaunchOptions o;
+        o.headless = true;
+        o.offscreen = true;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.seed = 1;
+        o.dataDir = dataDir.string();
+        o.assetsDir = std::string(SILICONE_SOURCE_DIR) + "/assets";
+        engine.options = o;
+        engine.random.Seed(1);
+        eng::AssetDatabase::SetRoot(o.assetsDir);
+        eng::AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");
+        auto source = std::make_unique<eng::JsonSceneSource>();
+        std::string error;
+        EXPECT_TRUE(source->Open(error)) << error;
+        eng::JsonSceneSource::Install(engine, std::move(source));
+        eng::InstallSystems(engine, o);
+        render = eng::RenderSystem::Of(engine);
+        engine.scenes.LoadScene("Game");
+        engine.scenes.ApplyRequests();
+    }
+    ~ShopLook() override {
+        engine.Shutdown();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 120.0f + 0.5f); ++i) engine.Frame(1.0f / 120.0f);
+    }
+    // Renders the frame that the last step drew and keeps its pixels.
+    bool Capture() {
+        if (!render || !render->ok()) return false;
+        int w = 0, h = 0;
+        return render->CaptureFrame(pixels, w, h) && w == kWidth && h == kHeight;
+    }
+    Rgb At(const Vector3& world) const {
+        const Vector3 s = eng::Camera::main()->WorldToScreenPoint(world);
+        const int x = static_cast<int>(s.x), y = kHeight - 1 - static_cast<int>(s.y);
+        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    silicone::GameManager* Manager() const { return silicone::GameManager::Instance(); }
+    silicone::RollingMachine* Machine0() const { return Manager() ? Manager()->Machine(0) : nullptr; }
+    // The lump's centre as the camera sees it.
+    Vector3 LumpCentre() const { return Machine0()->Silicone()->transform().position(); }
+    void SendCube(int slot) {
+        silicone::SiliconeCube* cube = Manager()->CubesController()->SiliconeCubes()[slot].get();
+        Manager()->OnDownCube(cube);
+        Run(0.2f);
+        Manager()->CubeToMachine(0);
+    }
+
+    eng::Engine engine;
+    eng::RenderSystem* render = nullptr;
+    fs::path dataDir;
+    std::vector<uint8_t> pixels;
+};
+
+bool IsWhitish(const Rgb& p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+
+// A finished sweep stays finished: once the lump's front reads as the cube's colour, it never turns
+// white again while the lump rolls on.
+TEST_F(ShopLook, TheColourSweepNeverRollsBackToWhite) {
+    Run(4.0f);
+    ASSERT_TRUE(Machine0() && Machine0()->HasWhiteSilicone());
+    ASSERT_TRUE(Capture()) << "offscreen rendering";
+    SendCube(0);  // cyan
+    bool coloured = false;
+    int framesColoured = 0;
+    for (int frame = 0; frame < 5 * 120; ++frame) {
+        engine.Frame(1.0f / 120.0f);
+        if (frame % 4) continue;
+        ASSERT_TRUE(Capture());
+        const Rgb p = At(LumpCentre());
+        const bool cyan = p.r < 80 && p.g > 150 && p.b > 150;
+        if (cyan) coloured = true, ++framesColoured;
+        if (coloured)
+            EXPECT_FALSE(IsWhitish(p)) << "white again " << frame << " frames after the cube was sent";
+    }
+    EXPECT_TRUE(coloured);
+    EXPECT_GT(framesColoured, 60);
+}
+
+}  // namespace
