@@ -81,17 +81,47 @@ std::unique_ptr<eng::Mesh> LumpWall() {
     return b.Finish("LumpWall");
 }
 
-// The sheet's centre line at arc length s when a length w of it has wrapped round the lump: the
-// wrapped part lies on the lump from its bottom (phi = -90 degrees) round, the rest runs straight on
-// along the tangent where it leaves the lump. Returns the point and the outward normal.
-void SheetPoint(float s, float w, float centreRadius, Vector2& p, Vector2& n) {
-    const float phi0 = -0.5f * kPi;
-    const float sw = std::min(s, w);
-    const float phi = phi0 + sw / centreRadius;
-    const Vector2 radial(std::cos(phi), std::sin(phi));
-    const Vector2 tangent(-std::sin(phi), std::cos(phi));
-    p = radial * centreRadius + tangent * (s - sw);
-    n = radial;
+// The feeding sheet in the frame of the machine's lump holder: x toward the back of the machine, y up,
+// the camera in front and above (at about 127 degrees). The sheet object itself turns by +184 degrees
+// about z over 3.2 s (easing out-quad) while these frames play at 24 a second; each frame turns the
+// sheet back by that angle, so that its free end always comes in from above and behind the lump and
+// never hangs toward the camera over the rollers and the cube row.
+constexpr float kUnwindFramerate = 24.0f;
+constexpr float kSheetTurn = 184.0f;
+constexpr float kSheetTurnTime = 3.2f;
+// Where the free end runs, seen from the holder: under the lump, back and down between the rollers
+// (out of view), so the sheet shows only as it comes up the front of the lump and over it.
+constexpr float kTailAngle = -35.0f;
+
+float SheetTurnAt(float t) {
+    const float x = std::min(t / kSheetTurnTime, 1.0f);
+    return kSheetTurn * (1.0f - (1.0f - x) * (1.0f - x));
+}
+
+// The sheet's centre line at arc length s from its leading edge, when a length w of it has wrapped
+// round the lump: the wrapped part lies on the lump from the leading edge counter-clockwise up to the
+// contact point (so the sheet is drawn in clockwise, the way the lump's surface moves), and the free
+// part leaves the contact along the tangent, bending gently as it goes. Returns the point and the
+// outward normal.
+void SheetPoint(float s, float w, float contact, float centreRadius, Vector2& p, Vector2& n) {
+    if (s <= w) {
+        const float phi = contact - (w - s) / centreRadius;
+        n = Vector2(std::cos(phi), std::sin(phi));
+        p = n * centreRadius;
+        return;
+    }
+    constexpr int kSteps = 12;
+    constexpr float kBend = 0.22f;  // radians per unit of free length
+    const float ds = (s - w) / kSteps;
+    float heading = contact + 0.5f * kPi;
+    Vector2 q = Vector2(std::cos(contact), std::sin(contact)) * centreRadius;
+    for (int i = 0; i < kSteps; ++i) {
+        heading -= 0.5f * kBend * ds;
+        q += Vector2(std::cos(heading), std::sin(heading)) * ds;
+        heading -= 0.5f * kBend * ds;
+    }
+    p = q;
+    n = Vector2(std::cos(heading - 0.5f * kPi), std::sin(heading - 0.5f * kPi));
 }
 
 std::unique_ptr<eng::Mesh> UnwindFrame(int frame) {
@@ -101,6 +131,9 @@ std::unique_ptr<eng::Mesh> UnwindFrame(int frame) {
     // Eased so the sheet catches slowly and rolls up faster at the end.
     const float t = static_cast<float>(frame) / (kUnwindFrames - 1);
     const float w = length * (t * t * (3.0f - 2.0f * t));
+    // The free end leaves at kTailAngle in the holder's frame: undo the sheet object's turn so far.
+    const float turn = SheetTurnAt(static_cast<float>(frame) / kUnwindFramerate);
+    const float contact = (kTailAngle - turn) * kPi / 180.0f - 0.5f * kPi;
     const int cols = 96;
     SurfaceBuilder b;
     for (int face = -1; face <= 1; face += 2) {
@@ -109,13 +142,13 @@ std::unique_ptr<eng::Mesh> UnwindFrame(int frame) {
             cols, 4,
             [=](float u, float v) {
                 Vector2 p, n;
-                SheetPoint(u * length, w, centre, p, n);
+                SheetPoint(u * length, w, contact, centre, p, n);
                 p += n * off;
                 return Vector3(p.x, p.y, (v - 0.5f) * kLength * 0.98f);
             },
             [=](const Vector3&, float u, float) {
                 Vector2 p, n;
-                SheetPoint(u * length, w, centre, p, n);
+                SheetPoint(u * length, w, contact, centre, p, n);
                 return Vector3(n * static_cast<float>(face), 0.0f);
             },
             [](float u, float v) { return Vector2(Fract(u), v); });
@@ -125,7 +158,7 @@ std::unique_ptr<eng::Mesh> UnwindFrame(int frame) {
         std::vector<Vector3> inner, outer, normals;
         for (int i = 0; i <= cols; ++i) {
             Vector2 p, n;
-            SheetPoint(length * i / cols, w, centre, p, n);
+            SheetPoint(length * i / cols, w, contact, centre, p, n);
             const float z = side * kLength * 0.49f;
             inner.push_back(Vector3(p - n * thickness * 0.5f, z));
             outer.push_back(Vector3(p + n * thickness * 0.5f, z));

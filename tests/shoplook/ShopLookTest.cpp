@@ -35,6 +35,7 @@ protected:
     static constexpr int kWidth = 180, kHeight = 320;
 
     ShopLook() {
+        silicone::RollingSilicone::isFirst = true;  // the cube row is laid out once per program run
         dataDir = fs::temp_directory_path() / ("silicone-shoplook-" + std::to_string(getpid()));
         eng::LaunchOptions o;
         o.headless = true;
@@ -120,6 +121,42 @@ TEST_F(ShopLook, TheColourSweepNeverRollsBackToWhite) {
     }
     EXPECT_TRUE(coloured);
     EXPECT_GT(framesColoured, 60);
+}
+
+// The feeding sheet comes up onto the lump between the rollers: it never covers the cube row in
+// front of the machine, nor the front of the machine's base.
+TEST_F(ShopLook, TheFeedingSheetNeverCoversTheCubeRowOrTheBase) {
+    Run(4.0f);
+    ASSERT_TRUE(Machine0() && Machine0()->HasWhiteSilicone());
+    const auto& cubes = Manager()->CubesController()->SiliconeCubes();
+    ASSERT_FALSE(cubes.empty());
+    std::vector<Vector3> points;
+    for (const auto& c : cubes)
+        if (c) points.push_back(c->transform().position());
+    // The front edge of the base, below the front roller.
+    const eng::Transform& machine = Machine0()->transform();
+    const Vector3 baseFront = machine.TransformPoint(Vector3(0.0f, 0.3f, -0.75f));
+    ASSERT_TRUE(Capture()) << "offscreen rendering";
+    std::vector<Rgb> before;
+    for (const Vector3& p : points) before.push_back(At(p));
+    const Rgb baseBefore = At(baseFront);
+
+    Machine0()->ResetSilicone();  // a fresh portion of white silicone: the sheet rolls in
+    for (int frame = 0; frame < 3 * 120; ++frame) {
+        engine.Frame(1.0f / 120.0f);
+        if (frame % 3) continue;
+        ASSERT_TRUE(Capture());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Rgb p = At(points[i]);
+            EXPECT_TRUE(std::abs(p.r - before[i].r) < 40 && std::abs(p.g - before[i].g) < 40 &&
+                        std::abs(p.b - before[i].b) < 40)
+                << "cube " << i << " covered " << frame << " frames into the feeding";
+        }
+        const Rgb b = At(baseFront);
+        EXPECT_TRUE(std::abs(b.r - baseBefore.r) < 40 && std::abs(b.b - baseBefore.b) < 40)
+            << "base covered " << frame << " frames into the feeding";
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace
