@@ -212,6 +212,8 @@ void GameManager::SiliconeToCharacter(ProductCustomer* character) {
     eng::Transform& from = product->transform();
     eng::GameObject* copy = eng::Instantiate(product->gameObject(), from.position(), from.rotation());
     if (copy) {
+        // The copy leaves the outlet's holder: it keeps the size the product shows.
+        copy->transform().SetLocalScale(from.lossyScale());
         eng::Ref<eng::GameObject> handle(copy);
         eng::Tweens::Jump(copy->transform(), p + eng::Vector3(0.0f, 2.5f, 0.0f), 1.5f, 1, 0.45f)
             .SetDelay(0.2f)

@@ -24,6 +24,9 @@ constexpr float kRadius = 0.5f;
 constexpr float kLength = 1.4f;
 constexpr int kUnwindFrames = 48;
 constexpr int kTwistFrames = 36;
+// The twist is drawn at a fifth of the lump's size under a holder scaled five times, so that the
+// product's short slide in the holder's frame carries it well out of the machine toward the player.
+constexpr float kTwistScale = 0.2f;
 
 float Fract(float x) {
     return x - std::floor(x);
@@ -199,7 +202,9 @@ std::unique_ptr<eng::Mesh> TwistFrame(int frame) {
         const Vector3 out = -glm::cross(du, dv);
         return glm::length(out) > 1e-12f ? out : Vector3(0.0f, 0.0f, v < 0.5f ? -1.0f : 1.0f);
     });
-    return b.Finish("Twist_" + std::to_string(frame));
+    auto mesh = b.Finish("Twist_" + std::to_string(frame));
+    for (Vector3& q : mesh->EditVertices()) q *= kTwistScale;
+    return mesh;
 }
 
 std::string Numbered(const char* stem, int i) {
