@@ -63,6 +63,12 @@ void TwistOutPut::ServeProduct(ProductCustomer* customer) {
 }
 
 void TwistOutPut::TrashProduct(TrashController* trash) {
+    // The bin's burst takes the thrown toy's colour, a lighter tint beside it.
+    if (eng::ParticleSystem* fx = trash ? trash->trashEffect.get() : nullptr) {
+        const eng::Color c = ProductColor();
+        fx->startColor = c;
+        fx->startColor2 = eng::Color(0.5f + 0.5f * c.r, 0.5f + 0.5f * c.g, 0.5f + 0.5f * c.b, 1.0f);
+    }
     if (GameManager* gm = GameManager::Instance()) gm->OnOutPutServed(machineID);
     if (trash) trash->OnTrashPlay();
 }

@@ -1,6 +1,7 @@
 // Writes the patterns of the colour changes on the lump: the blur sweep's streaks (Blur_N.png, grey)
-// and the swirl bands (Swirl_N.png, white with the band in alpha); and the UI atlas pages in two
-// qualities (UI_HD.png 256 x 128, UI_SD.png 128 x 64: a rounded panel and a disc, white in alpha).
+// and the swirl bands (Swirl_N.png, white with the band in alpha); the UI atlas pages in two
+// qualities (UI_HD.png 256 x 128, UI_SD.png 128 x 64: a rounded panel and a disc, white in alpha);
+// and the rollers' grooved surface (RollerGrooves.png), so that a turning roller shows that it turns.
 //   make_textures OUTDIR
 // Both tile in u (round the lump).
 #include <stb/stb_image_write.h>
@@ -90,6 +91,23 @@ std::vector<uint8_t> Swirl(int variant) {
     return px;
 }
 
+// Soft grooves along the roller's axis, a dozen round it (u), with a lighter ridge beside each.
+std::vector<uint8_t> RollerGrooves() {
+    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float u = (x + 0.5f) / kWidth;
+            const float phase = u * 12.0f - std::floor(u * 12.0f);
+            const float groove = std::exp(-std::pow((phase - 0.5f) / 0.09f, 2.0f));
+            const float ridge = std::exp(-std::pow((phase - 0.32f) / 0.07f, 2.0f));
+            const float v = std::clamp(0.93f - 0.45f * groove + 0.07f * ridge, 0.0f, 1.0f);
+            uint8_t* p = &px[(static_cast<size_t>(y) * kWidth + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(v * 255));
+            p[3] = 255;
+        }
+    return px;
+}
+
 }  // namespace
 
 // Two square cells of side `cell`: a panel with rounded corners (radius a quarter of the cell) and a
@@ -130,5 +148,6 @@ int main(int argc, char** argv) {
              Write(out / ("Swirl_" + std::to_string(i) + ".png"), Swirl(i));
     ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 256, 128) &&
          Write(out / "UI_SD.png", UiAtlas(64), 128, 64);
+    ok = ok && Write(out / "RollerGrooves.png", RollerGrooves(), kWidth, kHeight);
     return ok ? 0 : 1;
 }
