@@ -1,5 +1,6 @@
 // Writes the game's sounds: effects as 16-bit mono WAV at 44.1 kHz, music as stereo Ogg Vorbis.
-//   MachineHum.wav       2 s loop: a motor hum at 55 Hz with its harmonics, pulsing with the rollers
+//   MachineHum.wav       2 s loop: a motor hum at 55 Hz, mostly in its harmonics above 200 Hz (a
+//                        phone's small speaker plays little below), pulsing with the rollers
 //   SiliconeSquish.wav   1.5 s loop: wet squelches of kneaded silicone
 //   ButtonClick.wav      a short soft tock
 //   Deformation.wav      a squashy squelch with a low bloop
@@ -63,12 +64,18 @@ double Midi(double note) {
 std::vector<double> Hum() {
     const int n = kRate * 2;
     std::vector<double> x(n);
+    // The body at 55 Hz, and most of the energy in the harmonics from 220 Hz up, where a phone's
+    // small speaker still plays: there the hum is heard as the motor's buzz.
+    const struct {
+        int k;
+        double amp, phase;
+    } harmonics[] = {{1, 0.55, 0.0}, {2, 0.45, 0.3}, {3, 0.3, 1.1},  {4, 0.6, 0.5},   {5, 0.5, 0.7},
+                     {6, 0.42, 1.9}, {8, 0.34, 2.3}, {10, 0.2, 0.4}, {12, 0.12, 1.3}, {16, 0.06, 2.9}};
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double f = 55.0;
-        double s = std::sin(2 * kPi * f * t) + 0.5 * std::sin(2 * kPi * 2 * f * t + 0.3) +
-                   0.3 * std::sin(2 * kPi * 3 * f * t + 1.1) + 0.12 * std::sin(2 * kPi * 5 * f * t + 0.7) +
-                   0.05 * std::sin(2 * kPi * 11 * f * t);
+        double s = 0;
+        for (const auto& h : harmonics) s += h.amp * std::sin(2 * kPi * h.k * f * t + h.phase);
         // Gears: a faint whine at 440 Hz and the rollers' pulse, four times a second.
         s += 0.04 * std::sin(2 * kPi * 440.0 * t);
         s *= 0.8 + 0.2 * std::sin(2 * kPi * 4.0 * t);
