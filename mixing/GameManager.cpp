@@ -23,6 +23,13 @@ namespace silicone {
 
 ENG_REGISTER(GameManager)
 
+namespace {
+// A catalogue effect on the sound manager's own source; taps answer every time, not once a second.
+void Effect(int sound) {
+    if (SoundManagerLink* sounds = SoundManagerLink::Current()) sounds->PlayEffect(sound, true, 1.0f);
+}
+}  // namespace
+
 // ---- lifecycle --------------------------------------------------------------------------------
 
 void GameManager::Awake() {
@@ -114,6 +121,7 @@ void GameManager::CubeToMachine(int32_t machineID) {
 
     cube->OnSelect();
     cube->MarkSent();
+    Effect(SoundManagerLink::kDeformation);
     machine->hasCoolDown = true;
     if (SiliconeCubesController* cubes = _siliconeCubesController.get())
         cubes->RespawnCube(cube->ID(), false);
@@ -142,6 +150,7 @@ void GameManager::OnKnifeEnd(int32_t machineID) {
             if (eng::GameObject* model = lump->SiliconeModel()) model->SetActive(false);
         }
         eng::Haptics::Pulse(eng::HapticType::RigidImpact);
+        Effect(SoundManagerLink::kSliceSound);
         machine->StartRolling();
         machine->TwistSilicone();
         PlayMachineSound();
@@ -173,6 +182,7 @@ void GameManager::OnDownCube(SiliconeCube* cube) {
     if (selected && selected != cube) selected->OnDeselect();
     if (!cube) return;
     if (cube != selected) {
+        Effect(SoundManagerLink::kButtonClick);
         cube->OnSelect();
         currentCube = cube;
         eng::Transform& tr = cube->transform();
@@ -242,6 +252,7 @@ void GameManager::ProductToTrash(TrashController* trash) {
             if (!p) return;
             p->transform().SetLocalPosition(eng::Vector3(1.0f));
             p->transform().SetLocalScale(eng::Vector3(1.0f));
+            Effect(SoundManagerLink::kDeformation);
             p->TrashProduct(bin.get());
             if (eng::HighlightEffect* h = p->highlightEffect.get()) h->SetHighlighted(false);
         });
@@ -271,6 +282,7 @@ void GameManager::OnBigSiliconeFall(int32_t machineID) {
     // Machines made active after the first frame (restored or bought) start their rollers here.
     machine->StartRolling();
     machine->AddWhiteSilicone();
+    BigCubeSound();  // the squish of fresh silicone rolling in
 }
 
 void GameManager::CreateCubes(int32_t machineID) {
@@ -286,7 +298,10 @@ void GameManager::OnTwistEnd() {
 }
 
 void GameManager::OnOutPutServed(int32_t machineID) {
-    if (RollingMachine* machine = Machine(machineID)) machine->ResetSilicone();
+    if (RollingMachine* machine = Machine(machineID)) {
+        machine->ResetSilicone();
+        BigCubeSound();
+    }
 }
 
 void GameManager::OnRollingStopped() {
