@@ -140,6 +140,20 @@ void RollingMachine::AddColor(eng::Color color) {
     if (RollingSilicone* lump = _rollingSilicone.get()) lump->AddColor(mixed, color);
 }
 
+void RollingMachine::OnCubeLanded(eng::Color color) {
+    if (RollingSilicone* lump = _rollingSilicone.get()) {
+        eng::Transform& tr = lump->transform();
+        eng::Tweens::CompleteTarget(tr);  // a squash still running ends at its rest scale first
+        eng::Tweens::PunchScale(tr, eng::Vector3(0.08f, -0.12f, 0.08f), 0.35f, 6, 0.6f);
+    }
+    if (eng::ParticleSystem* fx = splashEffect.get()) {
+        fx->startColor = color;
+        fx->startColor2 =
+            eng::Color(0.5f + 0.5f * color.r, 0.5f + 0.5f * color.g, 0.5f + 0.5f * color.b, 1.0f);
+        fx->Emit(14);
+    }
+}
+
 eng::Routine RollingMachine::MachineCoolDown(eng::Color /*addedColor*/, float time) {
     coolDownTime = time;
     Show(MixerFill, true);

@@ -9,6 +9,7 @@
 #include "platform/assets.h"
 #include "platform/highlight.h"
 #include "platform/math.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "platform/tween.h"
@@ -42,6 +43,8 @@ public:
     eng::Ref<eng::Image> fillImage;
     eng::Ref<eng::GameObject> MixerFill;
     float siliconRollWaitTime = 0.0f;
+    // A small burst over the lump when a cube lands in it (designer data; optional).
+    eng::Ref<eng::ParticleSystem> splashEffect;
 
     bool HasWhiteSilicone() const { return _hasWhiteSilicone; }
     bool IsRollingLoop() const { return _isRolling; }
@@ -62,6 +65,8 @@ public:
     void OnStop();
     void TwistSilicone();
     void AddColor(eng::Color color);
+    // A cube of that colour has landed in the lump: the lump squashes and splashes in its colour.
+    void OnCubeLanded(eng::Color color);
     eng::Routine MachineCoolDown(eng::Color addedColor, float time);
 
 private:
@@ -109,6 +114,7 @@ void RollingMachine::Reflect(B& t) {
     t.Field("fillImage", &M::fillImage);
     t.Field("MixerFill", &M::MixerFill);
     t.Field("siliconRollWaitTime", &M::siliconRollWaitTime);
+    t.Field("splashEffect", &M::splashEffect);
     t.Property(
         "lastCor", [](const M& m) { return m.IsRoutineRunning(m.lastCor); }, [](M&, bool) {});
 }

@@ -4,6 +4,7 @@
 
 #include "mixing/DeformControl.h"
 #include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
 #include "mixing/ShopTutorialLink.h"
 #include "mixing/SiliconeCubesController.h"
 #include "mixing/SoundManagerLink.h"
@@ -87,6 +88,8 @@ void SiliconeCube::OnDeselect() {
 }
 
 void SiliconeCube::OnEnterColorZone(int32_t machineID) {
+    if (GameManager* gm = GameManager::Instance())
+        if (RollingMachine* machine = gm->Machine(machineID)) machine->OnCubeLanded(_color);
     SetGravity(false);
     if (auto* c = _collider.get()) c->SetEnabled(false);
     SetHighlight(false);

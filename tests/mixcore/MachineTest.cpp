@@ -174,6 +174,25 @@ TEST_F(MachineTest, UnderFullAvgEachMachineAveragesOnlyTheCubesOfItsCurrentSilic
     EXPECT_TRUE(near(machine->currentColor, redThenBlue));
 }
 
+TEST_F(MachineTest, ACubeLandingSquashesTheLumpAndSplashesInItsColour) {
+    eng::GameObject* go = Make(json::parse(R"({"name": "Landing",
+        "components": [{"type": "RollingMachine", "fields": {"_rollingSilicone": {"ref": "lump"},
+                                                             "splashEffect": {"ref": "fx"}}}],
+        "children": [{"name": "Lump", "components": [{"type": "RollingSilicone", "id": "lump"}]},
+                     {"name": "Splash", "components": [{"type": "ParticleSystem", "id": "fx",
+                       "fields": {"playOnAwake": false, "looping": false, "rateOverTime": 0}}]}]})"));
+    auto* landing = go->GetComponent<RollingMachine>();
+    eng::Transform& lump = go->transform().GetChild(0)->gameObject().transform();
+    auto* fx = go->transform().GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+    landing->OnCubeLanded(kRed);
+    EXPECT_GT(fx->particleCount(), 5);
+    EXPECT_EQ(fx->startColor, kRed);
+    Wait(0.1f);
+    EXPECT_LT(lump.localScale().y, 0.98f) << "squashed";
+    Wait(0.4f);
+    EXPECT_NEAR(lump.localScale().y, 1.0f, 1e-4f) << "back at rest";
+}
+
 // A lump with its turning part, model and wall, a feeding sheet, a twist with its outlet, and swirls.
 class LumpTest : public mixtest::MixTest {
 protected:
