@@ -94,7 +94,7 @@ constexpr float kSheetTurn = 184.0f;
 constexpr float kSheetTurnTime = 3.2f;
 // Where the free end runs, seen from the holder: under the lump, back and down between the rollers
 // (out of view), so the sheet shows only as it comes up the front of the lump and over it.
-constexpr float kTailAngle = -35.0f;
+constexpr float kTailAngle = -60.0f;
 
 float SheetTurnAt(float t) {
     const float x = std::min(t / kSheetTurnTime, 1.0f);
