@@ -11,6 +11,11 @@ namespace silicone {
 ENG_REGISTER(SiliconeDirector)
 
 void SiliconeDirector::Start() {
+    // The logger switch comes from the settings before any manager writes to the log.
+    if (_appSettings) {
+        ReloadParams();
+        eng::Log::SetEnabled(EnableDebug());
+    }
     AppDirector::Start();
 
     // Saved progress, once the managers are initialised: the record, then the facade bound to it.
@@ -23,8 +28,6 @@ void SiliconeDirector::Start() {
     _oldRenderScale = _currentRenderPipeline.renderScale;
 
     if (!_appSettings) throw std::runtime_error(kMissingSettingsMessage);
-    ReloadParams();
-    eng::Log::SetEnabled(EnableDebug());
     engine().scenes.LoadScene(ScenesName(_appSettings->StartScene()), eng::LoadSceneMode::Single);
 }
 

@@ -14,7 +14,7 @@ printf 'frames 3\nstore\n' > "$work/s.txt"
 launch() {  # output file, extra arguments
   local out=$1
   shift
-  "$game" --headless --script "$work/s.txt" --data-dir "$work/data" "$@" > "$out" 2>&1
+  "$game" --headless --script "$work/s.txt" --data-dir "$work/data" --log "$@" > "$out" 2>&1
 }
 # The lines of $1 that contain each following argument, in that order.
 in_order() {
