@@ -42,10 +42,10 @@ void LoadingUIE::MoveSlider(float value, float time) {
     eng::Image* bar = _sliderImg.get();
     if (!bar) return;
     if (_useFill) {
-        _moveTwnr = eng::Tweens::To<float>(
+        _moveTwnr = eng::Tweens::By(*this).To<float>(
             bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, value, time);
     } else if (eng::RectTransform* rect = bar->gameObject().GetComponent<eng::RectTransform>()) {
-        _moveTwnr = eng::Tweens::To<float>(
+        _moveTwnr = eng::Tweens::By(*this).To<float>(
             rect, [rect] { return rect->anchoredPosition().x; },
             [rect](float x) {
                 rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
@@ -66,7 +66,7 @@ void LoadingUIE::SetAlpha(float alpha) {
 void LoadingUIE::FadeTo(float alpha, float duration) {
     eng::CanvasGroup* group = canvasGroup();
     if (!group) return;
-    _fadeTwnr = eng::Tweens::To<float>(
+    _fadeTwnr = eng::Tweens::By(*this).To<float>(
         group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, duration);
 }
 

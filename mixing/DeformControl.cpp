@@ -17,10 +17,13 @@ void DeformControl::PlayDeform(float time) {
             const eng::Vector3 s = tr.localScale();
             scaleXTW_.Kill();
             scaleZTW_.Kill();
-            scaleXTW_ =
-                eng::Tweens::ScaleX(tr, _neweScale * s.x, _time * 2.0f / 3.0f).SetEase(eng::Ease::InSine);
-            scaleZTW_ =
-                eng::Tweens::ScaleZ(tr, 1.25f * s.y, _time * 1.5f).SetDelay(0.2f).SetEase(eng::Ease::InSine);
+            scaleXTW_ = eng::Tweens::By(*this)
+                            .ScaleX(tr, _neweScale * s.x, _time * 2.0f / 3.0f)
+                            .SetEase(eng::Ease::InSine);
+            scaleZTW_ = eng::Tweens::By(*this)
+                            .ScaleZ(tr, 1.25f * s.y, _time * 1.5f)
+                            .SetDelay(0.2f)
+                            .SetEase(eng::Ease::InSine);
         }
     } else {
         _time = time * 0.5f * _timeScale;

@@ -135,7 +135,7 @@ void GameManager::CubeToMachine(int32_t machineID) {
     const float r = engine().random.Range(-1.01f, 1.01f);
     target += eng::Vector3(r, 1.0f, 0.0f);
     eng::Ref<RollingMachine> m(machine);
-    eng::Tweens::Jump(cube->transform(), target, 2.2f, 1, 0.3f).OnComplete([m] {
+    eng::Tweens::By(*this).Jump(cube->transform(), target, 2.2f, 1, 0.3f).OnComplete([m] {
         SetHighlight(m.get(), false);
     });
     currentCube.reset();
@@ -167,7 +167,7 @@ void GameManager::PunchOutlet(RollingMachine& machine, bool killFirst) {
     if (killFirst) eng::Tweens::KillTarget(tr);
     tr.SetLocalScale(eng::Vector3(1.0f));
     eng::Ref<eng::Transform> handle(&tr);
-    eng::Tweens::PunchScale(tr, eng::Vector3(0.5f), 0.2f, 10, 1.0f).OnComplete([handle] {
+    eng::Tweens::By(*this).PunchScale(tr, eng::Vector3(0.5f), 0.2f, 10, 1.0f).OnComplete([handle] {
         if (handle) handle->SetLocalScale(eng::Vector3(1.0f));
     });
 }
@@ -187,7 +187,7 @@ void GameManager::OnDownCube(SiliconeCube* cube) {
         currentCube = cube;
         eng::Transform& tr = cube->transform();
         const float slotHeight = tr.parent() ? tr.parent()->position().y : tr.position().y;
-        eng::Tweens::MoveY(tr, slotHeight + 0.5f, 0.2f).SetEase(eng::Ease::InOutCubic);
+        eng::Tweens::By(*this).MoveY(tr, slotHeight + 0.5f, 0.2f).SetEase(eng::Ease::InOutCubic);
     } else {
         cube->OnDeselect();
         currentCube.reset();
@@ -225,7 +225,8 @@ void GameManager::SiliconeToCharacter(ProductCustomer* character) {
         // The copy leaves the outlet's holder: it keeps the size the product shows.
         copy->transform().SetLocalScale(from.lossyScale());
         eng::Ref<eng::GameObject> handle(copy);
-        eng::Tweens::Jump(copy->transform(), p + eng::Vector3(0.0f, 2.5f, 0.0f), 1.5f, 1, 0.45f)
+        eng::Tweens::By(*this)
+            .Jump(copy->transform(), p + eng::Vector3(0.0f, 2.5f, 0.0f), 1.5f, 1, 0.45f)
             .SetDelay(0.2f)
             .OnComplete([handle] {
                 if (handle) eng::Destroy(handle.get());
@@ -244,10 +245,11 @@ void GameManager::ProductToTrash(TrashController* trash) {
     currentProduct.reset();
     product->MarkSent();
     eng::Transform& tr = product->transform();
-    eng::Tweens::Scale(tr, 0.0f, 0.2f);
+    eng::Tweens::By(*this).Scale(tr, 0.0f, 0.2f);
     eng::Ref<TwistOutPut> p(product);
     eng::Ref<TrashController> bin(trash);
-    eng::Tweens::Jump(tr, trash->transform().position() + eng::Vector3(0.0f, 1.0f, 0.0f), 1.0f, 1, 0.3f)
+    eng::Tweens::By(*this)
+        .Jump(tr, trash->transform().position() + eng::Vector3(0.0f, 1.0f, 0.0f), 1.0f, 1, 0.3f)
         .OnComplete([p, bin] {
             if (!p) return;
             p->transform().SetLocalPosition(eng::Vector3(1.0f));
@@ -319,7 +321,7 @@ void GameManager::PlayMachineSound() {
     source->SetVolume(0.0f);
     // The hum is stopped at the end of every twist; the next fade-in has to start it again.
     if (!source->isPlaying()) source->Play();
-    eng::TweenFade(*source, 1.0f, 0.5f);
+    eng::TweenFade(*this, *source, 1.0f, 0.5f);
 }
 
 void GameManager::StopMachineSound(float stopTime) {
@@ -327,14 +329,15 @@ void GameManager::StopMachineSound(float stopTime) {
     if (!source) return;
     eng::Tweens::KillTarget(*source);
     eng::Ref<eng::AudioSource> handle(source);
-    eng::TweenFade(*source, 0.0f, stopTime).OnComplete([handle] {
+    eng::TweenFade(*this, *source, 0.0f, stopTime).OnComplete([handle] {
         if (handle) handle->Stop();
     });
 }
 
 void GameManager::FadeSilicone(float volume, float duration) {
     _siliconeTN.Kill();
-    if (eng::AudioSource* source = _siliconeAS.get()) _siliconeTN = eng::TweenFade(*source, volume, duration);
+    if (eng::AudioSource* source = _siliconeAS.get())
+        _siliconeTN = eng::TweenFade(*this, *source, volume, duration);
 }
 
 void GameManager::PlaySiliconeSound() {

@@ -76,16 +76,18 @@ void RollingMachine::StartRolling() {
 
 void RollingMachine::RollFront(eng::Vector3 rotation) {
     if (!_isRolling || !_rollerFront) return;
-    _rollFrontTW = eng::Tweens::RotateLocal(_rollerFront->transform(), rotation, Settings().RotateTime(),
-                                            eng::RotateMode::LocalAxisAdd)
+    _rollFrontTW = eng::Tweens::By(*this)
+                       .RotateLocal(_rollerFront->transform(), rotation, Settings().RotateTime(),
+                                    eng::RotateMode::LocalAxisAdd)
                        .SetEase(eng::Ease::Linear)
                        .OnComplete([this, rotation] { RollFront(rotation); });
 }
 
 void RollingMachine::RollBack(eng::Vector3 rotation) {
     if (!_isRolling || !_rollerBack) return;
-    _rollBackTW = eng::Tweens::RotateLocal(_rollerBack->transform(), rotation, Settings().RotateTime(),
-                                           eng::RotateMode::LocalAxisAdd)
+    _rollBackTW = eng::Tweens::By(*this)
+                      .RotateLocal(_rollerBack->transform(), rotation, Settings().RotateTime(),
+                                   eng::RotateMode::LocalAxisAdd)
                       .SetEase(eng::Ease::Linear)
                       .OnComplete([this, rotation] { RollBack(rotation); });
 }
@@ -110,7 +112,8 @@ eng::Routine RollingMachine::WhaitFullStop() {
 }
 
 void RollingMachine::StoppingRoll(eng::Transform& roller, eng::Vector3 rotation) {
-    eng::Tweens::RotateLocal(roller, rotation, Settings().StopRotateTime(), eng::RotateMode::LocalAxisAdd)
+    eng::Tweens::By(*this)
+        .RotateLocal(roller, rotation, Settings().StopRotateTime(), eng::RotateMode::LocalAxisAdd)
         .SetEase(eng::Ease::OutSine);
 }
 

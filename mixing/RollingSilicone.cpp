@@ -63,17 +63,18 @@ void RollingSilicone::ShowUnwind() {
         sheet.SetLocalRotation(_unwindStartRotation);
         sheet.gameObject().SetActive(true);
         eng::Tweens::KillTarget(sheet);
-        eng::Tweens::RotateLocal(sheet, eng::Vector3(0.0f, 0.0f, 184.0f), 3.2f, eng::RotateMode::LocalAxisAdd)
+        eng::Tweens::By(*this)
+            .RotateLocal(sheet, eng::Vector3(0.0f, 0.0f, 184.0f), 3.2f, eng::RotateMode::LocalAxisAdd)
             .SetEase(eng::Ease::OutQuad);
         sheet.SetLocalScale(eng::Vector3(0.825f, 0.825f, 1.0f));
-        eng::Tweens::ScaleX(sheet, 1.0f, 2.05f).SetEase(eng::Ease::Linear);
-        eng::Tweens::ScaleY(sheet, 1.0f, 2.05f).SetEase(eng::Ease::Linear);
+        eng::Tweens::By(*this).ScaleX(sheet, 1.0f, 2.05f).SetEase(eng::Ease::Linear);
+        eng::Tweens::By(*this).ScaleY(sheet, 1.0f, 2.05f).SetEase(eng::Ease::Linear);
     }
     _rotateTW.Kill();
     if (eng::Transform* turning = Turning())
-        _rotateTW =
-            eng::Tweens::RotateLocal(*turning, s.Rotation(), s.RotateTime(), eng::RotateMode::LocalAxisAdd)
-                .SetEase(eng::Ease::Linear);
+        _rotateTW = eng::Tweens::By(*this)
+                        .RotateLocal(*turning, s.Rotation(), s.RotateTime(), eng::RotateMode::LocalAxisAdd)
+                        .SetEase(eng::Ease::Linear);
     if (_rollUnwind) {
         _rollUnwind->OnAnimationStoppedEvent.Add(this, &RollingSilicone::OnUnwindAnimationComplete);
         _rollUnwind->Play(machineID);
@@ -92,8 +93,9 @@ void RollingSilicone::OnUnwindAnimationComplete(int32_t id) {
         const float z = turning->localEulerAngles().z;
         const float x = std::fabs(110.0f - z);
         const float perDegree = s.Rotation().z != 0.0f ? std::fabs(s.RotateTime() / s.Rotation().z) : 0.0f;
-        _rotateTW = eng::Tweens::RotateLocal(*turning, eng::Vector3(0.0f, 0.0f, -x), x * perDegree,
-                                             eng::RotateMode::LocalAxisAdd)
+        _rotateTW = eng::Tweens::By(*this)
+                        .RotateLocal(*turning, eng::Vector3(0.0f, 0.0f, -x), x * perDegree,
+                                     eng::RotateMode::LocalAxisAdd)
                         .SetEase(eng::Ease::Linear)
                         .OnComplete([this] { RollingAnimation(); });
     }
@@ -116,8 +118,9 @@ void RollingSilicone::RollingAnimation() {
     _rotateTW.Kill();
     if (eng::Transform* turning = Turning()) {
         const RollingSettings& s = Settings();
-        _rotateTW = eng::Tweens::RotateLocal(*turning, s.Rotation() * 0.5f, s.RotateTime() * 0.5f,
-                                             eng::RotateMode::LocalAxisAdd)
+        _rotateTW = eng::Tweens::By(*this)
+                        .RotateLocal(*turning, s.Rotation() * 0.5f, s.RotateTime() * 0.5f,
+                                     eng::RotateMode::LocalAxisAdd)
                         .SetEase(eng::Ease::Linear)
                         .OnComplete([this] { RollingStepDone(); });
     }
@@ -167,10 +170,12 @@ void RollingSilicone::AddColor(eng::Color color, eng::Color preMixedColor) {
         SetRandomTexture();
         main->SetFloat("_Angle", newAngle);
         main->SetColor("_BlurColor", _addedColor);
-        _blurProgrwssTW = eng::TweenFloat(*main, "_ProgressBlur", 1.0f, half).SetEase(eng::Ease::Linear);
-        _wallColorTW = eng::TweenColor(*wall, "_MainColor", _mixedColor, half * 0.75f).SetDelay(half * 0.25f);
+        _blurProgrwssTW =
+            eng::TweenFloat(*this, *main, "_ProgressBlur", 1.0f, half).SetEase(eng::Ease::Linear);
+        _wallColorTW =
+            eng::TweenColor(*this, *wall, "_MainColor", _mixedColor, half * 0.75f).SetDelay(half * 0.25f);
         const float rotateTime = Settings().RotateTime();
-        _blurColorTW = eng::TweenColor(*main, "_BlurColor", _mixedColor, half)
+        _blurColorTW = eng::TweenColor(*this, *main, "_BlurColor", _mixedColor, half)
                            .SetEase(eng::Ease::Linear)
                            .OnComplete([this, rotateTime] {
                                if (auto* w = _wallMaterial.get()) w->SetColor("_MainColor", _mixedColor);
@@ -244,8 +249,9 @@ void RollingSilicone::StopRotation() {
     _rotateTW.Kill();
     if (eng::Transform* turning = Turning()) {
         const RollingSettings& s = Settings();
-        _rotateTW = eng::Tweens::RotateLocal(*turning, s.StopRotationSilicon(), s.StopRotateTime(),
-                                             eng::RotateMode::FastBeyond360)
+        _rotateTW = eng::Tweens::By(*this)
+                        .RotateLocal(*turning, s.StopRotationSilicon(), s.StopRotateTime(),
+                                     eng::RotateMode::FastBeyond360)
                         .SetEase(eng::Ease::OutSine);
     }
 }
@@ -287,8 +293,9 @@ eng::Routine RollingSilicone::TwistRolling() {
     const RollingSettings& s = Settings();
     if (eng::GameObject* twist = _rollTwistTransform.get()) {
         eng::Transform& tr = twist->transform();
-        eng::Tweens::MoveLocalX(tr, -1.2f, s.TwistMoveTime()).SetEase(s.TwistMoveEase());
-        eng::Tweens::RotateLocal(tr, s.TwistMoveRotation(), s.TwistMoveTime(), eng::RotateMode::LocalAxisAdd)
+        eng::Tweens::By(*this).MoveLocalX(tr, -1.2f, s.TwistMoveTime()).SetEase(s.TwistMoveEase());
+        eng::Tweens::By(*this)
+            .RotateLocal(tr, s.TwistMoveRotation(), s.TwistMoveTime(), eng::RotateMode::LocalAxisAdd)
             .SetEase(s.TwistMoveEase());
     }
     co_await eng::WaitForSeconds{s.TwistMoveTime() + 0.1f};

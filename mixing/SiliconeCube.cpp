@@ -106,7 +106,8 @@ eng::Routine SiliconeCube::DestroyAnimation(int32_t machineID) {
         const eng::Vector3 a = points[machineID]->position();
         // Moves still running (the jump in, the push to the drop point) go on; tweens step in start
         // order, so this later one has the last word on the position, and their callbacks still run.
-        eng::Tweens::Move(tr, eng::Vector3(tr.position().x, a.y - _startHeight, a.z), _moveInRollerTime)
+        eng::Tweens::By(*this)
+            .Move(tr, eng::Vector3(tr.position().x, a.y - _startHeight, a.z), _moveInRollerTime)
             .SetEase(eng::Ease::OutCubic);
     }
     if (DeformControl* d = _deform.get()) {
@@ -149,13 +150,13 @@ void SiliconeCube::OnEnterMoveZone(bool changeX, int32_t machineID, bool /*moveS
     eng::Transform& tr = transform();
     const eng::Vector3 p = points[machineID]->position();
     const eng::Vector3 to = changeX ? p : eng::Vector3(tr.position().x, p.y, p.z);
-    eng::Tweens::Move(tr, to, 0.35f);
+    eng::Tweens::By(*this).Move(tr, to, 0.35f);
 }
 
 void SiliconeCube::OnEnterRespawnZone() {
     SetGravity(false);
     if (auto* c = _collider.get()) c->SetEnabled(false);
-    eng::Tweens::Scale(transform(), 0.0f, 0.5f);
+    eng::Tweens::By(*this).Scale(transform(), 0.0f, 0.5f);
     Invoke("DestroySelf", 0.5f);
 }
 

@@ -29,20 +29,21 @@ void SiliconeInclusion::Show(eng::Color color, eng::Color preMixedColor, float t
     main->SetFloat("_Angle", newAngle);
 
     KillTweens();
-    wallColorTW_ = eng::TweenColor(*wall, "_Color", color, 0.75f * time)
+    wallColorTW_ = eng::TweenColor(*this, *wall, "_Color", color, 0.75f * time)
                        .SetDelay(0.25f * time)
                        .SetEase(eng::Ease::Linear);
-    _fadeTW = eng::TweenFloat(*wall, "_Alpha", 1.0f, 0.75f * time)
+    _fadeTW = eng::TweenFloat(*this, *wall, "_Alpha", 1.0f, 0.75f * time)
                   .SetDelay(0.25f * time)
                   .SetEase(eng::Ease::Linear);
-    progressTW_ = eng::TweenFloat(*main, "_Progress", 1.0f, time).SetEase(eng::Ease::Linear);
-    _colorTW = eng::TweenColor(*main, "_Color", color, time).SetEase(eng::Ease::Linear).OnComplete([this] {
-        if (endEvent_) {
-            EndEvent end = std::move(endEvent_);
-            end(this);
-        }
-        DestroySelf();
-    });
+    progressTW_ = eng::TweenFloat(*this, *main, "_Progress", 1.0f, time).SetEase(eng::Ease::Linear);
+    _colorTW =
+        eng::TweenColor(*this, *main, "_Color", color, time).SetEase(eng::Ease::Linear).OnComplete([this] {
+            if (endEvent_) {
+                EndEvent end = std::move(endEvent_);
+                end(this);
+            }
+            DestroySelf();
+        });
 }
 
 void SiliconeInclusion::Hide() {

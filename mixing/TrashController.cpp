@@ -14,7 +14,7 @@ void TrashController::OnMouseDown() {
 
 void TrashController::OnTrashPlay() {
     if (auto* p = trashEffect.get()) p->Play();
-    eng::Tweens::PunchScale(transform(), eng::Vector3(0.5f), 0.3f, 10, 1.0f);
+    eng::Tweens::By(*this).PunchScale(transform(), eng::Vector3(0.5f), 0.3f, 10, 1.0f);
     eng::Haptics::Pulse(eng::HapticType::HeavyImpact);
 }
 

@@ -3,7 +3,9 @@
 //   eng::Tweens::Move(transform, {0, 2, 0}, 0.5f).SetEase(eng::Ease::InOutCubic).OnComplete([] { ... });
 //
 // A tween is a pure function of its normalised time and its ease. Its start values are read when it
-// starts (after its delay). It dies silently with its target (no callback runs). Handles are weak:
+// starts (after its delay). It dies silently with its target (no callback runs), and with its owner,
+// the component that started it: game code starts tweens through Tweens::By(*this), so a callback,
+// getter or setter capturing the component never runs once the component is gone. Handles are weak:
 // controlling a finished tween does nothing. Starting, killing or completing tweens from a callback is
 // safe; a completion callback that starts a new tween hands it the time left over from the step, so
 // chained loops keep their pace.
@@ -274,6 +276,7 @@ public:
     float Elapsed() const;            // seconds since the end of the delay
     float ElapsedPercentage() const;  // 0..1
     ObjectId target() const;
+    ObjectId owner() const;  // the component that started it, or none
 
     friend bool operator==(const Tween&, const Tween&) = default;
 
@@ -322,6 +325,8 @@ public:
     // ---- starting tweens (the Tweens front below is the usual way in) ----
     struct Params;
     Tween Start(Params&& params);
+    // The owner of the next tween started (Tweens::Owned sets it around one start).
+    void SetNextOwner(ObjectId owner) { nextOwner_ = owner; }
 
 private:
     friend class Tween;
@@ -331,6 +336,7 @@ private:
     TweenSlot* Resolve(const Tween& handle) const;
     static TweenManager* FromId(uint32_t id);
     uint32_t Allocate();
+    static bool OwnerGone(const TweenSlot& s);  // freed, or it or its object waits to be destroyed
     bool Alive(const TweenSlot& s) const;
     bool AliveForCallback(const TweenSlot& s) const;
     void Startup(TweenSlot& s, Object* target);
@@ -366,6 +372,7 @@ private:
     bool dirty_ = false;
     bool carrying_ = false;
     float carry_ = 0.0f;
+    ObjectId nextOwner_;
 };
 
 enum class TweenKind : uint8_t { Value, Rotate, Punch, Shake, Jump, Path, Delay };
@@ -398,8 +405,26 @@ struct TweenManager::Params {
 
 // ---- front ------------------------------------------------------------------------------------
 
-// Starts tweens on the current engine's manager and controls them by target.
+class OwnedTweens;
+
+// Starts tweens on the current engine's manager and controls them by target. The static starts bind
+// a tween to its target only (engine code, tests); components start theirs through By(*this).
 struct Tweens {
+    // A starter whose tweens the owner owns as well: Tweens::By(*this).Move(transform(), to, 0.5f).
+    static OwnedTweens By(const Component& owner);
+    // Calls start, a function that starts one tween (a render, UI or audio helper), with owner as
+    // that tween's owner.
+    template <class F>
+    static Tween Owned(const Component& owner, F&& start) {
+        TweenManager& m = TweenManager::Current();
+        struct Reset {
+            TweenManager& m;
+            ~Reset() { m.SetNextOwner({}); }
+        } reset{m};
+        m.SetNextOwner(owner.id());
+        return start();
+    }
+
     // Transforms.
     static Tween Move(Transform& t, const Vector3& to, float duration, bool snapping = false);
     static Tween MoveX(Transform& t, float to, float duration, bool snapping = false);
@@ -546,5 +571,59 @@ private:
         return p;
     }
 };
+
+// The Tweens front with an owner: every start takes the same arguments as its static twin.
+class OwnedTweens {
+public:
+    explicit OwnedTweens(const Component& owner) : owner_(owner) {}
+
+#define ENG_OWNED_START(NAME)                                                              \
+    template <class... A>                                                                  \
+    Tween NAME(A&&... a) const {                                                           \
+        return Tweens::Owned(owner_, [&] { return Tweens::NAME(std::forward<A>(a)...); }); \
+    }
+    ENG_OWNED_START(Move)
+    ENG_OWNED_START(MoveX)
+    ENG_OWNED_START(MoveY)
+    ENG_OWNED_START(MoveZ)
+    ENG_OWNED_START(MoveLocal)
+    ENG_OWNED_START(MoveLocalX)
+    ENG_OWNED_START(MoveLocalY)
+    ENG_OWNED_START(MoveLocalZ)
+    ENG_OWNED_START(Rotate)
+    ENG_OWNED_START(RotateLocal)
+    ENG_OWNED_START(Scale)
+    ENG_OWNED_START(ScaleX)
+    ENG_OWNED_START(ScaleY)
+    ENG_OWNED_START(ScaleZ)
+    ENG_OWNED_START(PunchScale)
+    ENG_OWNED_START(PunchPosition)
+    ENG_OWNED_START(Jump)
+    ENG_OWNED_START(JumpLocal)
+    ENG_OWNED_START(ShakePosition)
+    ENG_OWNED_START(Path)
+    ENG_OWNED_START(PathLocal)
+    ENG_OWNED_START(Float)
+    ENG_OWNED_START(FadeColor)
+    ENG_OWNED_START(Punch)
+    ENG_OWNED_START(Shake)
+    ENG_OWNED_START(Delay)
+#undef ENG_OWNED_START
+    template <class T, class... A>
+    Tween To(A&&... a) const {
+        return Tweens::Owned(owner_, [&] { return Tweens::To<T>(std::forward<A>(a)...); });
+    }
+    template <class T, class... A>
+    Tween FromTo(A&&... a) const {
+        return Tweens::Owned(owner_, [&] { return Tweens::FromTo<T>(std::forward<A>(a)...); });
+    }
+
+private:
+    const Component& owner_;
+};
+
+inline OwnedTweens Tweens::By(const Component& owner) {
+    return OwnedTweens(owner);
+}
 
 }  // namespace eng

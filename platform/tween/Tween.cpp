@@ -116,6 +116,11 @@ float Tween::ElapsedPercentage() const {
     return Elapsed() / s->duration;
 }
 
+ObjectId Tween::owner() const {
+    const TweenSlot* s = TweenAccess::Slot(*this);
+    return s ? s->owner : ObjectId{};
+}
+
 ObjectId Tween::target() const {
     const TweenSlot* s = TweenAccess::Slot(*this);
     return s ? s->target : ObjectId{};

@@ -13,4 +13,8 @@ inline Tween TweenFade(AudioSource& source, float volume, float duration) {
         s, [s] { return s->volume(); }, [s](float v) { s->SetVolume(v); }, volume, duration);
 }
 
+// The same, owned by the component that starts them (see Tweens::By).
+inline Tween TweenFade(const Component& owner, AudioSource& source, float volume, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFade(source, volume, duration); });
+}
 }  // namespace eng

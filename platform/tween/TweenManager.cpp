@@ -110,7 +110,14 @@ uint32_t TweenManager::Allocate() {
 
 // ---- liveness ---------------------------------------------------------------------------------
 
+bool TweenManager::OwnerGone(const TweenSlot& s) {
+    if (s.owner.generation == 0) return false;
+    const Object* owner = Object::Lookup(s.owner);
+    return !owner || static_cast<const Component*>(owner)->destroyed();
+}
+
 bool TweenManager::Alive(const TweenSlot& s) const {
+    if (OwnerGone(s)) return false;
     if (s.targetKind == TargetKind::None) return true;
     Object* o = Object::Lookup(s.target);
     if (!o) return false;
@@ -129,6 +136,10 @@ bool TweenManager::Alive(const TweenSlot& s) const {
 // Before user code runs: also no ancestor may be waiting to be destroyed.
 bool TweenManager::AliveForCallback(const TweenSlot& s) const {
     if (!Alive(s)) return false;
+    if (s.owner.generation != 0)
+        for (const GameObject* go = &static_cast<const Component*>(Object::Lookup(s.owner))->gameObject(); go;
+             go = go->parent())
+            if (go->destroyed()) return false;
     Object* o = Object::Lookup(s.target);
     const GameObject* go = nullptr;
     switch (s.targetKind) {
@@ -189,6 +200,8 @@ Tween TweenManager::Start(Params&& p) {
     if (s.kind == TweenKind::Path) s.points.push_back(Vector3(0.0f));  // the start, read when it starts
     s.points.insert(s.points.end(), p.points.begin(), p.points.end());
 
+    s.owner = nextOwner_;
+    nextOwner_ = {};  // user code run below starts its own tweens unowned
     s.target = {};
     s.match = {};
     s.targetKind = TargetKind::None;
@@ -459,10 +472,11 @@ void TweenManager::Animate(float dt, float unscaledDt) {
     for (size_t i = 0; i < n; ++i) {
         TweenSlot& s = SlotAt(active_[i]);
         if (s.state != TweenState::Live) continue;
-        // A freed target ends the tween here. One only waiting to be destroyed (at the end of this
-        // frame) may still take values; its callbacks are checked more closely in Finish.
+        // An owner that is gone or waiting to be destroyed, or a freed target, ends the tween here.
+        // A target only waiting to be destroyed (at the end of this frame) may still take values;
+        // its callbacks are checked more closely in Finish.
         Object* o = nullptr;
-        if (s.targetKind != TargetKind::None && !(o = Object::Lookup(s.target))) {
+        if (OwnerGone(s) || (s.targetKind != TargetKind::None && !(o = Object::Lookup(s.target)))) {
             Die(s);
             continue;
         }

@@ -56,4 +56,29 @@ inline Tween TweenFieldOfView(Camera& camera, float to, float duration) {
         c, [c] { return c->fieldOfView; }, [c](float v) { c->fieldOfView = v; }, to, duration);
 }
 
+// The same, owned by the component that starts them (see Tweens::By).
+inline Tween TweenColor(const Component& owner, Material& material, std::string_view property,
+                        const Color& to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenColor(material, property, to, duration); });
+}
+inline Tween TweenColor(const Component& owner, Material& material, const Color& to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenColor(material, to, duration); });
+}
+inline Tween TweenFade(const Component& owner, Material& material, std::string_view property, float alpha,
+                       float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFade(material, property, alpha, duration); });
+}
+inline Tween TweenFloat(const Component& owner, Material& material, std::string_view property, float to,
+                        float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFloat(material, property, to, duration); });
+}
+inline Tween TweenColor(const Component& owner, SpriteRenderer& sprite, const Color& to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenColor(sprite, to, duration); });
+}
+inline Tween TweenFade(const Component& owner, SpriteRenderer& sprite, float alpha, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFade(sprite, alpha, duration); });
+}
+inline Tween TweenFieldOfView(const Component& owner, Camera& camera, float to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFieldOfView(camera, to, duration); });
+}
 }  // namespace eng

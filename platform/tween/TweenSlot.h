@@ -37,6 +37,7 @@ struct TweenSlot {
     float easePeriod = 0.0f;
     ObjectId target;  // the object the tween drives or is bound to
     ObjectId match;   // what control calls compare: a Transform's GameObject, else the target
+    ObjectId owner;   // the component that started it (none: bound to the target only)
 
     // Values. Value: from -> to. Rotate: from = start Euler, to = change (or the added angles, with
     // rotStart the start rotation). Punch: from = start, to = punch. Jump: from = start, to = end.

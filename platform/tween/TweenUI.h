@@ -47,4 +47,24 @@ inline Tween TweenJumpAnchorPos(RectTransform& rect, const Vector2& end, float j
         numJumps, duration);
 }
 
+// The same, owned by the component that starts them (see Tweens::By).
+inline Tween TweenFade(const Component& owner, CanvasGroup& group, float alpha, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFade(group, alpha, duration); });
+}
+inline Tween TweenFade(const Component& owner, Graphic& graphic, float alpha, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFade(graphic, alpha, duration); });
+}
+inline Tween TweenColor(const Component& owner, Graphic& graphic, const Color& to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenColor(graphic, to, duration); });
+}
+inline Tween TweenFillAmount(const Component& owner, Image& image, float to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenFillAmount(image, to, duration); });
+}
+inline Tween TweenAnchorPos(const Component& owner, RectTransform& rect, const Vector2& to, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenAnchorPos(rect, to, duration); });
+}
+inline Tween TweenJumpAnchorPos(const Component& owner, RectTransform& rect, const Vector2& end,
+                                float jumpPower, int numJumps, float duration) {
+    return Tweens::Owned(owner, [&] { return TweenJumpAnchorPos(rect, end, jumpPower, numJumps, duration); });
+}
 }  // namespace eng
