@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/services.h"
+
 namespace silicone {
 
 using namespace eng;
@@ -234,6 +236,42 @@ json ScriptDriver::DumpAll() {
     return scenes;
 }
 
+// Script pixels count Y from the top, as screenshots do; the engine's screen points from the bottom.
+Vector2 ScriptDriver::FromTop(float x, float y) const {
+    return {x, static_cast<float>(Screen::height()) - y};
+}
+
+// A press and release at the object's screen point, through the same picking as a mouse press: the
+// script fails unless the press reaches the object (or a part of it).
+bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& error) {
+    Vector2 at;
+    if (!engine_.input.ScreenPointOf(go, at)) {
+        error = "tap: " + sel + " cannot take a press (no collider or screen control a press could reach)";
+        return false;
+    }
+    const std::string where = " (at " + std::to_string(std::lround(at.x)) + ", " +
+                              std::to_string(std::lround(static_cast<float>(Screen::height()) - at.y)) + ")";
+    if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::width()) ||
+        at.y >= static_cast<float>(Screen::height())) {
+        error = "tap: " + sel + " is off screen" + where;
+        return false;
+    }
+    const Ref<GameObject> target(&go);
+    engine_.input.ClearLastPress();
+    engine_.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+    engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+    Frames(1);
+    const GameObject* picked = engine_.input.lastPress().picked.get();
+    const GameObject* handler = engine_.input.lastPress().handler.get();
+    if (!target) return true;  // the press itself destroyed it
+    for (const GameObject* o = picked; o; o = o->parent())
+        if (o == target.get()) return true;
+    if (handler == target.get()) return true;
+    error = picked ? "tap: " + sel + " is covered by " + PathOf(*picked) + where
+                   : "tap: nothing took the press on " + sel + where;
+    return false;
+}
+
 bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
     std::string rest = lineIn;
     const std::string cmd = Word(rest);
@@ -258,15 +296,17 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
         }
         return true;
     }
-    if (cmd == "tap" || cmd == "drag") {
+    if (cmd == "tap" || cmd == "tap-direct" || cmd == "drag") {
         const std::string sel = SelectorWord(rest);
         GameObject* go = Select(sel, error);
         if (!go) return false;
-        if (cmd == "tap") {
+        if (cmd == "tap") return Tap(sel, *go, error);
+        if (cmd == "tap-direct") {
             engine_.input.QueueTapObject(*go, true);
             Frames(1);
             if (engine_.input.TakeTapFailure()) {
-                error = "tap " + sel + ": the object cannot take a press (no collider, screen control or press hook)";
+                error = "tap-direct " + sel +
+                        ": the object cannot take a press (no collider, screen control or press hook)";
                 return false;
             }
             return true;
@@ -285,12 +325,13 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
         }
         const Vector2 from = engine_.input.mousePosition();
         const int64_t n = std::max<int64_t>(1, std::llround(secs * fps_));
+        const Vector2 to = FromTop(x, y);
         for (int64_t i = 1; i <= n && !quit(); ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n);
-            engine_.input.QueuePointer({PointerEvent::Phase::Move, from + (Vector2(x, y) - from) * t, 0});
+            engine_.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * t, 0});
             Frames(1);
         }
-        engine_.input.QueuePointer({PointerEvent::Phase::Up, Vector2(x, y), 0});
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
         Frames(1);
         return true;
     }
@@ -301,8 +342,8 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
             error = "tap-screen: expected X Y";
             return false;
         }
-        engine_.input.QueuePointer({PointerEvent::Phase::Down, Vector2(x, y), 0});
-        engine_.input.QueuePointer({PointerEvent::Phase::Up, Vector2(x, y), 0});
+        engine_.input.QueuePointer({PointerEvent::Phase::Down, FromTop(x, y), 0});
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, FromTop(x, y), 0});
         Frames(1);
         return true;
     }

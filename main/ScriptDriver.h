@@ -31,6 +31,8 @@ public:
 private:
     bool Execute(const std::string& line, std::string& error);
     void Frames(int64_t n);
+    bool Tap(const std::string& selector, eng::GameObject& go, std::string& error);
+    eng::Vector2 FromTop(float x, float y) const;
     bool quit() const { return engine_.app.quitRequested(); }
 
     eng::Engine& engine_;

@@ -24,8 +24,10 @@ public:
     virtual ~PointerReceiver() = default;
     // Returns true when the event was taken (and must not reach later receivers).
     virtual bool OnPointer(const PointerEvent& event) = 0;
-    // A direct tap on an object (the script driver's tap): true when this receiver took it.
+    // A direct tap on an object (the script driver's tap-direct): true when this receiver took it.
     virtual bool TapObject(GameObject& object) = 0;
+    // The screen point where a real press would reach the object; false when this receiver has none.
+    virtual bool ScreenPointOf(GameObject& /*object*/, Vector2& /*screen*/) { return false; }
 };
 
 class Input {
@@ -55,6 +57,18 @@ public:
 
     // The press path that picking ends in: press hooks of the object's active, enabled components.
     void PressObject(GameObject& object);
+    // The screen point where a press reaches the object (the receivers in order); the script driver
+    // taps there, through the same picking as a mouse press.
+    bool ScreenPointOf(GameObject& object, Vector2& screen);
+    // What the last pointer press went to: the object picked under it (collider or graphic) and the
+    // object that handles it (the same, or a UI handler above the graphic). Receivers report it.
+    struct Press {
+        Ref<GameObject> picked;
+        Ref<GameObject> handler;
+    };
+    void NotePress(GameObject* picked, GameObject* handler) { lastPress_ = {picked, handler}; }
+    const Press& lastPress() const { return lastPress_; }
+    void ClearLastPress() { lastPress_ = {}; }
     void ReleasePressed();
     // A tap on an object through the receivers; false when nothing can take a press on it.
     bool TapObject(GameObject& object);
@@ -94,6 +108,7 @@ private:
     Vector2 pointer_{0.0f};
     bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
     Ref<GameObject> pressed_;
+    Press lastPress_;
     std::vector<std::pair<Ref<GameObject>, bool>> queuedTaps_;
     bool tapFailed_ = false;
     ScreenRayProvider screenRay_;

@@ -233,8 +233,10 @@ public:
 
     bool OnPointer(const PointerEvent& event) override;
     bool TapObject(GameObject& object) override;
+    bool ScreenPointOf(GameObject& object, Vector2& screen) override;  // its first enabled collider's centre
 
-    // Taps and pointer rays may pick trigger volumes (on by default).
+    // Taps and pointer rays may pick trigger volumes (on by default); a trigger whose object takes
+    // no press never stops a pointer ray.
     bool pickTriggers = true;
 
     PhysicsWorld& world() { return *world_; }

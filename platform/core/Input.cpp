@@ -86,6 +86,7 @@ void Input::Dispatch() {
 
 void Input::PressObject(GameObject& object) {
     pressed_ = &object;
+    NotePress(&object, &object);
     object.SendPointerDown();
 }
 
@@ -113,6 +114,13 @@ bool Input::TapObject(GameObject& object) {
             PressObject(object);
             return true;
         }
+    return false;
+}
+
+bool Input::ScreenPointOf(GameObject& object, Vector2& screen) {
+    const std::vector<Receiver> snapshot = receivers_;
+    for (const Receiver& r : snapshot)
+        if (r.r->ScreenPointOf(object, screen)) return true;
     return false;
 }
 

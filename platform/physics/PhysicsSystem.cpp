@@ -50,7 +50,14 @@ bool PhysicsSystem::OnPointer(const PointerEvent& event) {
     Vector3 origin, direction;
     if (!engine_.input.ScreenPointToRay(event.position, origin, direction)) return false;
     RaycastHit hit;
-    if (!world_->Raycast(origin, direction, 1e6f, hit, pickTriggers)) return false;
+    // Trigger volumes that take no press (zones a cube falls through) let it through.
+    const auto takesPress = [](const Collider& c) {
+        if (!c.isTrigger()) return true;
+        for (const auto& comp : c.gameObject().components())
+            if (comp->GetType().hooks & kHookPointer) return true;
+        return false;
+    };
+    if (!world_->Raycast(origin, direction, 1e6f, hit, pickTriggers, takesPress)) return false;
     engine_.input.PressObject(hit.collider->gameObject());
     return true;
 }
@@ -61,6 +68,15 @@ bool PhysicsSystem::TapObject(GameObject& object) {
         if (!c->isActiveAndEnabled() || (c->isTrigger() && !pickTriggers)) continue;
         engine_.input.PressObject(object);
         return true;
+    }
+    return false;
+}
+
+bool PhysicsSystem::ScreenPointOf(GameObject& object, Vector2& screen) {
+    if (!object.activeInHierarchy()) return false;
+    for (Collider* c : object.GetComponents<Collider>()) {
+        if (!c->isActiveAndEnabled() || (c->isTrigger() && !pickTriggers)) continue;
+        return engine_.input.WorldToScreenPoint(object.transform().TransformPoint(c->center()), screen);
     }
     return false;
 }

@@ -501,7 +501,7 @@ void PhysicsWorld::DispatchTriggerEvents() {
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           RaycastHit& hit, bool hitTriggers) {
+                           RaycastHit& hit, bool hitTriggers, bool (*accept)(const Collider&)) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     Sync();
@@ -509,13 +509,21 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
+        Callback(const btVector3& a, const btVector3& b, PhysicsWorld& w, bool (*f)(const Collider&))
+            : ClosestRayResultCallback(a, b), world(w), accept(f) {}
+        PhysicsWorld& world;
+        bool (*accept)(const Collider&);
         int child = -1;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (accept) {
+                const Collider* c = world.ColliderAt(r.m_collisionObject, part);
+                if (!c || !accept(*c)) return m_closestHitFraction;  // passed over: the ray goes on
+            }
+            child = part;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         }
-    } cb(from, to);
+    } cb(from, to, *this, accept);
     cb.m_collisionFilterGroup = kGroupQuery;
     cb.m_collisionFilterMask = kGroupDynamic | kGroupKinematic | kGroupStatic;
     if (hitTriggers) cb.m_collisionFilterMask |= kGroupStaticTrigger | kGroupBodyTrigger;

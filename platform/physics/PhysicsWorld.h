@@ -31,8 +31,9 @@ public:
     void DispatchTriggerEvents();
     void Clear();
 
+    // The nearest collider along the ray; accept, when given, passes over the colliders it refuses.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                 bool hitTriggers);
+                 bool hitTriggers, bool (*accept)(const Collider&) = nullptr);
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
 

@@ -325,6 +325,7 @@ bool UISystem::OnPointer(const PointerEvent& e) {
             GameObject* click = FindHandler<PointerClickHandler>(over);
             GameObject* target = down ? down : click;
             presses_[e.finger] = {target, click, e.position};
+            engine_.input.NotePress(over, target ? target : over);
             data.pressPosition = e.position;
             data.pressTarget = target;
             Send<PointerDownHandler>(engine_, down, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
@@ -352,6 +353,21 @@ bool UISystem::OnPointer(const PointerEvent& e) {
             return presses_.count(e.finger) != 0;
     }
     return false;
+}
+
+bool UISystem::ScreenPointOf(GameObject& object, Vector2& screen) {
+    // Only where a press could be handled, as for a direct tap.
+    const Canvas* canvas = object.activeInHierarchy() ? object.GetComponentInParent<Canvas>() : nullptr;
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    if (!canvas || !rt || !CanvasGroup::Of(object).blocksRaycasts) return false;
+    if (!FindHandler<PointerDownHandler>(&object) && !FindHandler<PointerClickHandler>(&object)) return false;
+    UpdateLayout();
+    const Vector3 c = object.transform().TransformPoint({rt->rect().center(), 0.0f});
+    const Canvas* root = canvas->rootCanvas();
+    if (root && root->renderMode == RenderMode::WorldSpace)
+        return engine_.input.WorldToScreenPoint(c, screen);
+    screen = Vector2(c);  // screen canvases are laid out in pixels
+    return true;
 }
 
 bool UISystem::TapObject(GameObject& object) {

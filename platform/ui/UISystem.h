@@ -44,6 +44,7 @@ public:
 
     bool OnPointer(const PointerEvent& event) override;
     bool TapObject(GameObject& object) override;
+    bool ScreenPointOf(GameObject& object, Vector2& screen) override;  // the centre of its rectangle
 
     void BeforeCameras() override;
     void DrawInCamera(RenderContext& context) override;

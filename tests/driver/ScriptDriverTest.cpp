@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "main/ScriptDriver.h"
+#include "platform/services.h"
 
 using namespace eng;
 
@@ -104,7 +105,7 @@ TEST_F(Driver, SelectorsGetAndSet) {
 }
 
 TEST_F(Driver, WaitsAndTapsAdvanceFrames) {
-    EXPECT_EQ(Run("wait 0.5\nframes 10\ntap Game/Machines/Machine2\n"), 0);
+    EXPECT_EQ(Run("wait 0.5\nframes 10\ntap-direct Game/Machines/Machine2\n"), 0);
     EXPECT_EQ(engine.time.frameCount, 60 + 10 + 1);
     EXPECT_EQ(B(2)->presses, 1);
     EXPECT_EQ(B(0)->presses, 0);
@@ -123,9 +124,12 @@ TEST_F(Driver, BadLinesStopWithLineNumberAndReason) {
         {"set #Button presses \"three\"\n", "script error: line 1: set #Button presses: expected integer"},
         {"set #Button tint {\"r\": \"x\"}\n", "expected colour {r,g,b,a}"},
         {"set #Button presses {oops\n", "is not JSON (expected integer)"},
-        {"tap Game/Plain\n", "script error: line 1: tap Game/Plain: the object cannot take a press"},
+        {"tap Game/Plain\n", "script error: line 1: tap: Game/Plain cannot take a press"},
+        {"tap-direct Game/Plain\n",
+         "script error: line 1: tap-direct Game/Plain: the object cannot take a press"},
         {"wait soon\n", "script error: line 1: wait: expected seconds"},
-        {"# comment\n\n   # indented comment\nfocus sideways\n", "script error: line 4: focus: expected on or off"},
+        {"# comment\n\n   # indented comment\nfocus sideways\n",
+         "script error: line 4: focus: expected on or off"},
     };
     for (const Case& c : cases) {
         out.str("");
@@ -164,6 +168,7 @@ TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
     EXPECT_NEAR(t->seen.front().x, 30.0f, 1e-3);  // the press frame: where the object is seen
     EXPECT_NEAR(t->seen.front().y, 40.0f, 1e-3);
     EXPECT_NEAR(t->seen.back().x, 100.0f, 1e-3);
-    EXPECT_NEAR(t->seen.back().y, 200.0f, 1e-3);
+    EXPECT_NEAR(t->seen.back().y, static_cast<float>(Screen::height()) - 200.0f, 1e-3)
+        << "Y counts from the top";
     EXPECT_FALSE(t->held);
 }
