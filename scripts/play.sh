@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and builds (see setup.sh), then starts the game in a window.
+# Sets up and builds the game alone (see setup.sh; the test command builds the rest), then starts it
+# in a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+BUILD_TARGET=silicone-shop scripts/setup.sh
 exec build/silicone-shop "$@"

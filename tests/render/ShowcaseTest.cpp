@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include "platform/assets.h"
 #include "platform/prefab.h"
 #include "platform/ui.h"
@@ -65,8 +68,20 @@ TEST_F(ShowcaseTest, TheSceneFileDrawsTheSameAsTheSceneBuiltInCode) {
 namespace eng::test {
 namespace {
 
-// Runs only with a real display (for example under xvfb-run with SDL_VIDEODRIVER unset).
+// Needs a display: the test command runs it under xvfb-run and sets SILICONE_REAL_WINDOW, so a
+// window that does not open fails there instead of skipping. The X11 driver replaces the offscreen
+// one every other test is given.
 TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
+    const bool required = std::getenv("SILICONE_REAL_WINDOW") != nullptr;
+    const char* display = std::getenv("DISPLAY");
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? setenv("SDL_VIDEODRIVER", value.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
+    } restore{before ? before : "", before != nullptr};
+    if (display && *display) setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (required) ASSERT_TRUE(display && *display) << "no DISPLAY: run under xvfb-run";
     Engine engine;
     LaunchOptions o;
     o.headless = false;
@@ -74,9 +89,12 @@ TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
     o.height = 640;
     engine.options = o;
     RenderSystem* r = RenderSystem::Install(engine, o);
+    if (required) ASSERT_TRUE(r->ok()) << r->message();
     if (!r->ok()) GTEST_SKIP() << r->message();
-    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy")
+    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy") {
+        ASSERT_FALSE(required) << "no real window: driver " << r->window()->driver();
         GTEST_SKIP() << "no real display";
+    }
     UISystem::Install(engine);
     ShowcaseScene s;
     BuildShowcaseScene(s);
