@@ -1,8 +1,9 @@
 #include "app/AppDirector.h"
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/render.h"
+#include "platform/render/QualitySettings.h"
 
 namespace silicone {
 

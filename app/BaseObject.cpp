@@ -1,5 +1,7 @@
 #include "app/BaseObject.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(BaseObject)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

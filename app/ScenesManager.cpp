@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

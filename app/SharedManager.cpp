@@ -1,5 +1,7 @@
 #include "app/SharedManager.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 using SharedManagerBase = SharedManager<>;

@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "data/GameInfo.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

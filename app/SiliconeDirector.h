@@ -7,7 +7,7 @@
 #include "app/GameSettingsMeta.h"
 #include "app/QualitySettingsName.h"
 #include "platform/assets.h"
-#include "platform/render.h"
+#include "platform/render/QualitySettings.h"
 
 namespace silicone {
 

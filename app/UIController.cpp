@@ -1,5 +1,7 @@
 #include "app/UIController.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(UIController)

@@ -1,5 +1,7 @@
 #include "app/UIElement.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(UIElement)

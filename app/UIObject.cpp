@@ -1,5 +1,7 @@
 #include "app/UIObject.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(UIObject)

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace eng;

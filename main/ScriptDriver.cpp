@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/codecs.h"
 #include "platform/services.h"
 
 namespace silicone {

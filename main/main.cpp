@@ -10,6 +10,7 @@
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
 #include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"

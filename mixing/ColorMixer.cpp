@@ -7,6 +7,7 @@
 
 #include "app/SiliconeDirector.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

@@ -3,6 +3,7 @@
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
 #include "mixing/SiliconeCube.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -1,5 +1,7 @@
 #include "mixing/DeformControl.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(DeformControl)

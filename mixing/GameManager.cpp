@@ -14,6 +14,7 @@
 #include "mixing/TrashController.h"
 #include "mixing/TwistOutPut.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/highlight.h"

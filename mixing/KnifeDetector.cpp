@@ -1,6 +1,7 @@
 #include "mixing/KnifeDetector.h"
 
 #include "mixing/GameManager.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -4,7 +4,9 @@
 #include "mixing/GameManager.h"
 #include "mixing/RollingSilicone.h"
 #include "mixing/TwistOutPut.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/render/AssetCodecs.h"
 
 namespace silicone {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/render.h"
+#include "platform/render/Assets.h"
 #include "platform/tween.h"
 
 namespace silicone {

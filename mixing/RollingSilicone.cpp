@@ -9,8 +9,11 @@
 #include "mixing/SiliconeInclusion.h"
 #include "mixing/TwistOutPut.h"
 #include "mixing/VertexAnimationPlayer.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/highlight.h"
+#include "platform/prefab.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/tween/TweenRender.h"
 
 namespace silicone {

@@ -8,11 +8,14 @@
 #include "mixing/RollingSettings.h"
 #include "platform/assets.h"
 #include "platform/math.h"
-#include "platform/prefab.h"
-#include "platform/render.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "platform/tween.h"
+
+namespace eng {
+class Prefab;  // platform/prefab.h, in the files that make templates
+}
 
 namespace silicone {
 

@@ -9,6 +9,7 @@
 #include "mixing/SiliconeCubesController.h"
 #include "mixing/SoundManagerLink.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/tween.h"
 
 namespace silicone {

@@ -6,7 +6,7 @@
 #include "platform/highlight.h"
 #include "platform/math.h"
 #include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 

@@ -1,6 +1,8 @@
 #include "mixing/SiliconeCubesController.h"
 
 #include "mixing/SiliconeCube.h"
+#include "platform/codecs.h"
+#include "platform/prefab.h"
 
 namespace silicone {
 

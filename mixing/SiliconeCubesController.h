@@ -6,8 +6,11 @@
 
 #include "platform/assets.h"
 #include "platform/math.h"
-#include "platform/prefab.h"
 #include "platform/scene.h"
+
+namespace eng {
+class Prefab;  // platform/prefab.h, in the files that make templates
+}
 
 namespace silicone {
 

@@ -1,6 +1,8 @@
 #include "mixing/SiliconeInclusion.h"
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/tween/TweenRender.h"
 
 namespace silicone {

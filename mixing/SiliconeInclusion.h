@@ -5,7 +5,7 @@
 
 #include "mixing/RollingSettings.h"
 #include "platform/assets.h"
-#include "platform/render.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 

@@ -1,6 +1,6 @@
 #include "mixing/SiliconeShaders.h"
 
-#include "platform/render.h"
+#include "platform/render/Shader.h"
 
 namespace silicone {
 namespace {

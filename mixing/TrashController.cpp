@@ -1,6 +1,7 @@
 #include "mixing/TrashController.h"
 
 #include "mixing/GameManager.h"
+#include "platform/codecs.h"
 #include "platform/haptics.h"
 #include "platform/tween.h"
 

@@ -1,7 +1,7 @@
 // The trash bin: takes taps and plays its reaction when a product lands in it.
 #pragma once
 
-#include "platform/render.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene.h"
 
 namespace silicone {

@@ -9,6 +9,7 @@
 #include "mixing/RollingMachine.h"
 #include "mixing/TrashController.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/tween.h"

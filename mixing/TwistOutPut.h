@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/highlight.h"
-#include "platform/render.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
 
 namespace silicone {
 

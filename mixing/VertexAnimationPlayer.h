@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "platform/tween.h"

@@ -12,7 +12,8 @@
 
 namespace eng {
 
-// How an asset type is read from its file. The default reads a JSON object into a reflected record.
+// How an asset type is read from its file. The default (in platform/codecs.h) reads a JSON object
+// into a reflected record.
 template <class T>
 struct AssetTraits {
     static std::shared_ptr<T> Load(const std::filesystem::path& file, std::string& error);
@@ -87,43 +88,5 @@ private:
     std::shared_ptr<const T> ptr_;
     std::string path_;
 };
-
-template <class T>
-struct FieldCodec<Asset<T>> {
-    static const char* TypeName() { return "asset path"; }
-    static json Write(const Asset<T>& v, CodecContext&) { return v ? json(v.path()) : json(nullptr); }
-    static bool Read(const json& j, Asset<T>& v, CodecContext& ctx) {
-        if (j.is_null()) {
-            v = Asset<T>();
-            return true;
-        }
-        if (!j.is_string()) {
-            ctx.error = "asset path";
-            return false;
-        }
-        std::string err;
-        Asset<T> a = Asset<T>::Load(j.get<std::string>(), err);
-        if (!a) {
-            ctx.error = "a loadable asset (" + err + ")";
-            return false;
-        }
-        v = std::move(a);
-        return true;
-    }
-};
-
-template <class T>
-std::shared_ptr<T> AssetTraits<T>::Load(const std::filesystem::path& file, std::string& error) {
-    json j;
-    const std::string rel = AssetDatabase::PathOf(file);
-    if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
-    auto asset = std::make_shared<T>();
-    CodecContext ctx;
-    if (!FieldCodec<T>::Read(j, *asset, ctx)) {
-        error = rel + ": " + ctx.Describe();
-        return nullptr;
-    }
-    return asset;
-}
 
 }  // namespace eng

@@ -249,7 +249,8 @@ public:                                                                         
     static const ::eng::TypeInfo& StaticType();                                         \
     const ::eng::TypeInfo& GetType() const override { return T::StaticType(); }
 
-// In the class's .cpp: defines StaticType and registers the factory under the class's name.
+// In the class's .cpp, which includes platform/codecs.h: defines StaticType and registers the
+// factory under the class's name.
 #define ENG_REGISTER(T) ENG_REGISTER_NAMED(T, #T)
 #define ENG_REGISTER_NAMED(T, NAME)                                                             \
     const ::eng::TypeInfo& T::StaticType() {                                                    \
@@ -397,50 +398,6 @@ TypeInfo BuildComponentType(const char* name) {
 template <class T>
 struct TypeRegistrar {
     TypeRegistrar() { TypeRegistry::Register(T::StaticType()); }
-};
-
-}  // namespace eng
-
-namespace eng {
-
-// References in designer data and scripts: the resolver turns a JSON value into an object, and the
-// codec narrows it to what the field holds (a GameObject, its Transform or one of its components).
-Object* NarrowReference(Object* found, const TypeInfo* componentType, bool wantTransform, bool wantGameObject);
-
-template <class T>
-struct FieldCodec<Ref<T>> {
-    static const char* TypeName() {
-        if constexpr (std::is_same_v<T, GameObject>) return "reference to an object";
-        else if constexpr (std::is_same_v<T, Transform>) return "reference to a transform";
-        else return "reference to a component";
-    }
-    static json Write(const Ref<T>& v, CodecContext& ctx) {
-        T* p = v.get();
-        if (!p) return nullptr;
-        return ctx.refs ? ctx.refs->DescribeObject(p) : json(nullptr);
-    }
-    static bool Read(const json& j, Ref<T>& v, CodecContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!ctx.refs) {
-            ctx.error = TypeName();
-            return false;
-        }
-        Object* o = ctx.refs->ResolveObject(j, ctx.error);
-        if (!o) return false;
-        const TypeInfo* ct = nullptr;
-        if constexpr (std::is_base_of_v<Component, T>) ct = &T::StaticType();
-        Object* n = NarrowReference(o, ct, std::is_same_v<T, Transform>, std::is_same_v<T, GameObject>);
-        T* t = dynamic_cast<T*>(n);
-        if (!t) {
-            ctx.error = std::string(TypeName()) + (ct ? " of type " + ct->name : std::string());
-            return false;
-        }
-        v = Ref<T>(t);
-        return true;
-    }
 };
 
 }  // namespace eng

@@ -17,32 +17,7 @@ namespace eng {
 // The shortest decimal text that reads back as the same float ("0.1" for 0.1f, "1e-05" for 1e-5f).
 std::string FloatToText(float value);
 
-// A plain record (fields declared by a static Reflect) as compact JSON: members in declaration order,
-// nested records as objects, lists as arrays, enumerations as integers, colours as {"r","g","b","a"},
-// floats as the shortest text that reads back as the same float.
-template <class T>
-std::string ToJson(const T& record) {
-    CodecContext ctx;
-    return FieldCodec<T>::Write(record, ctx).dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// Reads a record from JSON text. Members absent from the text keep the value-initialised record's
-// values, unknown members are ignored. Malformed text or a member of the wrong type gives false and
-// leaves record unchanged.
-template <class T>
-bool FromJson(std::string_view text, T& record) {
-    try {
-        const json j = json::parse(text.begin(), text.end(), nullptr, false);
-        if (j.is_discarded()) return false;
-        T out{};
-        CodecContext ctx;
-        if (!FieldCodec<T>::Read(j, out, ctx)) return false;
-        record = std::move(out);
-        return true;
-    } catch (const json::exception&) {
-        return false;
-    }
-}
+// ToJson and FromJson of plain records are in platform/codecs.h.
 
 // ---- digests ------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "shop/BuyControl.h"
 
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 
 namespace silicone {

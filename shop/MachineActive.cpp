@@ -2,6 +2,7 @@
 
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
+#include "platform/codecs.h"
 #include "platform/haptics.h"
 #include "shop/BuyControl.h"
 

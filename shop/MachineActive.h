@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 

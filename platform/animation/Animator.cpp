@@ -2,6 +2,7 @@
 
 #include "platform/animation.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

@@ -1,4 +1,5 @@
 #include "platform/animation.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/audio/OggStream.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

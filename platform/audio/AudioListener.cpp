@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

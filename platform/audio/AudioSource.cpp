@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/audio/OggStream.h"
 #include "platform/audio/OpenAlApi.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

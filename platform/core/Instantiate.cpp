@@ -1,5 +1,6 @@
 #include <unordered_map>
 
+#include "platform/codecs.h"
 #include "platform/core/SceneGraph.h"
 
 namespace eng {

@@ -1,9 +1,10 @@
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 
+#include "platform/codecs.h"
 #include "platform/scene.h"
 
 namespace eng {

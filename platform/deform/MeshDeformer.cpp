@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/codecs.h"
 #include "platform/deform.h"
 #include "platform/render/MeshFilter.h"
 

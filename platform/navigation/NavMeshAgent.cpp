@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/codecs.h"
 #include "platform/navigation.h"
 #include "platform/navigation/NavCrowd.h"
 

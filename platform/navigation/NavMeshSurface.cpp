@@ -1,3 +1,4 @@
+#include "platform/codecs.h"
 #include "platform/navigation.h"
 
 namespace eng {

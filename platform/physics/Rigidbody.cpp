@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/codecs.h"
 #include "platform/physics.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -58,64 +58,17 @@ private:
 std::string InstanceKey(const Object* object);
 Object* FindInstance(std::string_view key);
 
-template <class T>
-struct AssetCodec {
-    static const char* TypeName() { return "asset path (text) or null"; }
-    static json Write(const Ref<T>& v, CodecContext&) {
-        if (!v) return nullptr;
-        const std::string p = Assets::PathOf(v.get());
-        return p.empty() ? json(InstanceKey(v.get())) : json(p);
-    }
-    static bool Read(const json& j, Ref<T>& v, CodecContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            ctx.error = TypeName();
-            return false;
-        }
-        const std::string key = j.get<std::string>();
-        T* asset = key.rfind("instance:", 0) == 0 ? dynamic_cast<T*>(FindInstance(key)) : Load(key);
-        if (!asset) {
-            ctx.error = "an asset that loads (\"" + key + "\" does not)";
-            return false;
-        }
-        v = asset;
-        return true;
-    }
-    static T* Load(const std::string& path);
-};
+// Their codecs are in platform/render/AssetCodecs.h, for the files that register components with
+// such fields; declared here so that no file takes them for references to scene objects.
 template <>
-inline Texture* AssetCodec<Texture>::Load(const std::string& p) {
-    return Assets::LoadTexture(p);
-}
+struct FieldCodec<Ref<Texture>>;
 template <>
-inline Mesh* AssetCodec<Mesh>::Load(const std::string& p) {
-    return Assets::LoadMesh(p);
-}
+struct FieldCodec<Ref<Mesh>>;
 template <>
-inline Material* AssetCodec<Material>::Load(const std::string& p) {
-    return Assets::LoadMaterial(p);
-}
+struct FieldCodec<Ref<Material>>;
 template <>
-inline Sprite* AssetCodec<Sprite>::Load(const std::string& p) {
-    return Assets::LoadSprite(p);
-}
+struct FieldCodec<Ref<Sprite>>;
 template <>
-inline SpriteAtlas* AssetCodec<SpriteAtlas>::Load(const std::string& p) {
-    return Assets::LoadAtlas(p);
-}
-
-template <>
-struct FieldCodec<Ref<Texture>> : AssetCodec<Texture> {};
-template <>
-struct FieldCodec<Ref<Mesh>> : AssetCodec<Mesh> {};
-template <>
-struct FieldCodec<Ref<Material>> : AssetCodec<Material> {};
-template <>
-struct FieldCodec<Ref<Sprite>> : AssetCodec<Sprite> {};
-template <>
-struct FieldCodec<Ref<SpriteAtlas>> : AssetCodec<SpriteAtlas> {};
+struct FieldCodec<Ref<SpriteAtlas>>;
 
 }  // namespace eng

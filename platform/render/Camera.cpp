@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/codecs.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/Screen.h"
 

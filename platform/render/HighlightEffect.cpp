@@ -1,3 +1,4 @@
+#include "platform/codecs.h"
 #include "platform/highlight.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/Renderer.h"

@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/codecs.h"
 #include "platform/render/ComponentList.h"
 
 namespace eng {

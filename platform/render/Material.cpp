@@ -1,9 +1,12 @@
-#include "platform/assets.h"
 #include "platform/render/Material.h"
+
+#include <GLES3/gl3.h>
 
 #include <fstream>
 
 #include "platform/app.h"
+#include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/reflect.h"
 #include "platform/render/Assets.h"
 

@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstring>
 #include <map>
 #include <tuple>

@@ -1,5 +1,8 @@
 #include "platform/render/MeshFilter.h"
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
+
 namespace eng {
 
 ENG_REGISTER(MeshFilter)

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/render/MeshFilter.h"
 
 namespace eng {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ComponentList.h"
 

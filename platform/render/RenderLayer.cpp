@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codecs.h"
+
 namespace eng {
 
 ENG_REGISTER(RenderLayer)

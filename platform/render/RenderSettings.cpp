@@ -1,5 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/codecs.h"
 #include "platform/render/ComponentList.h"
 
 namespace eng {

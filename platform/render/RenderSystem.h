@@ -2,6 +2,7 @@
 // screenshots.
 #pragma once
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <memory>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/render/ComponentList.h"
 
 namespace eng {

@@ -1,5 +1,7 @@
 #include "platform/render/Shader.h"
 
+#include <GLES3/gl3.h>
+
 #include <map>
 
 #include "platform/app.h"

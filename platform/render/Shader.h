@@ -73,10 +73,10 @@ public:
 
     // GL side: the linked program (0 when it fails to build; the failure is logged once).
     struct Linked {
-        GLuint program = 0;
-        GLint model = -1, viewProj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
-              cameraPos = -1, time = -1;
-        std::vector<GLint> properties;  // per declared property
+        gl::Name program = 0;
+        gl::Location model = -1, viewProj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1,
+                     ambient = -1, cameraPos = -1, time = -1;
+        std::vector<gl::Location> properties;  // per declared property
     };
     const Linked& Use();
 

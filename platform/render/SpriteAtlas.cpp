@@ -1,8 +1,9 @@
-#include "platform/assets.h"
 #include "platform/render/SpriteAtlas.h"
 
 #include <fstream>
 
+#include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/reflect.h"
 #include "platform/render/Assets.h"
 

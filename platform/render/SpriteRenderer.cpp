@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/render/Assets.h"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <GLES3/gl3.h>
 #include <stb_image.h>
 
 #include <algorithm>

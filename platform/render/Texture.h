@@ -43,7 +43,7 @@ public:
 
     // Binds to a texture unit, uploading first if needed (requires a GL context).
     void Bind(int unit);
-    GLuint glName();
+    gl::Name glName();
 
 private:
     void Upload();

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "platform/assets.h"
+#include "platform/codecs.h"
 
 namespace eng {
 

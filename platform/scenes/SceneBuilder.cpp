@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/codecs.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/prefab.h"
 

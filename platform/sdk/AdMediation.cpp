@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/codecs.h"
 #include "platform/sdk.h"
 #include "platform/sdk/TextPosition.h"
 

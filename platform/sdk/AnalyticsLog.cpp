@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/codecs.h"
+
 namespace eng::sdk {
 
 AnalyticsLog::AnalyticsLog(Engine& engine, std::string dataDir) : engine_(engine) {

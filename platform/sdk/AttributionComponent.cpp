@@ -1,3 +1,4 @@
+#include "platform/codecs.h"
 #include "platform/sdk.h"
 
 namespace eng {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/codecs.h"
 #include "platform/sdk.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/TextPosition.h"

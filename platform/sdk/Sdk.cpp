@@ -1,9 +1,11 @@
+#include "platform/sdk.h"
+
 #include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/sdk.h"
+#include "platform/codecs.h"
 #include "platform/sdk/AnalyticsLog.h"
 
 namespace eng {

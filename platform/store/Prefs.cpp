@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/services.h"
 #include "platform/store/Sqlite.h"
 

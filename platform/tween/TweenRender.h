@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween.h"
 
 namespace eng {

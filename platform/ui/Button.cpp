@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/codecs.h"
+
 namespace eng {
 
 ENG_REGISTER(Button)

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/codecs.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/Screen.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/codecs.h"
+
 namespace eng {
 
 ENG_REGISTER(CanvasScaler)

@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/codecs.h"
+
 namespace eng {
 
 ENG_REGISTER(Graphic)

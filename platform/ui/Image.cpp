@@ -6,6 +6,9 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
+
 namespace eng {
 
 ENG_REGISTER(Image)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/codecs.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
 

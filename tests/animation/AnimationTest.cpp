@@ -4,6 +4,7 @@
 
 #include "platform/animation.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace eng;

@@ -12,6 +12,7 @@
 #include "app/SharedManager.h"
 #include "app/SiliconeDirector.h"
 #include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/EventsManager.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace silicone;

@@ -5,6 +5,7 @@
 
 #include "FakeScenes.h"
 #include "app/LoadingUIE.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

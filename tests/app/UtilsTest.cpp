@@ -10,6 +10,7 @@
 #include "app/EaseUtils.h"
 #include "app/UnixTime.h"
 #include "app/Utils.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 

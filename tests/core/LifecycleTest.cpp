@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace eng;

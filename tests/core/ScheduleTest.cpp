@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace eng;

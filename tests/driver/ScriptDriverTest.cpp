@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "main/ScriptDriver.h"
+#include "platform/codecs.h"
 #include "platform/services.h"
 
 using namespace eng;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "main/ScriptDriver.h"
+#include "platform/codecs.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 #include "tests/render/UiFixture.h"

@@ -7,6 +7,7 @@
 #include "mixing/DeformControl.h"
 #include "mixing/SiliconeCube.h"
 #include "mixing/VertexAnimationPlayer.h"
+#include "platform/codecs.h"
 #include "platform/deform.h"
 #include "platform/render.h"
 

@@ -13,6 +13,7 @@
 #include "mixing/RollingSilicone.h"
 #include "mixing/SiliconeInclusion.h"
 #include "mixing/TwistOutPut.h"
+#include "platform/codecs.h"
 #include "platform/render.h"
 #include "platform/ui/Image.h"
 

@@ -9,6 +9,7 @@
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
 #include "mixing/VertexAnimationPlayer.h"
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "shop/BuyControl.h"
 #include "shop/MachineActive.h"

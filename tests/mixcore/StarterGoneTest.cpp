@@ -9,6 +9,7 @@
 #include "mixing/RollingMachine.h"
 #include "mixing/RollingSilicone.h"
 #include "mixing/SiliconeInclusion.h"
+#include "platform/codecs.h"
 #include "platform/render.h"
 
 using namespace silicone;

@@ -6,6 +6,7 @@
 
 #include "app/SiliconeDirector.h"
 #include "mixing/ColorMixer.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 using namespace silicone;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 

@@ -1,3 +1,4 @@
+#include "platform/codecs.h"
 #include "tests/render/RenderFixture.h"
 
 namespace eng::test {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/assets.h"
+#include "platform/codecs.h"
 #include "tests/render/RenderFixture.h"
 
 namespace eng::test {

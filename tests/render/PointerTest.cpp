@@ -1,3 +1,4 @@
+#include "platform/codecs.h"
 #include "platform/physics.h"
 #include "tests/render/UiFixture.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 

@@ -1,4 +1,5 @@
 #include "SdkFixture.h"
+#include "platform/codecs.h"
 
 using namespace eng;
 using namespace sdktest;

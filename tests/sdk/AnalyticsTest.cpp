@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "SdkFixture.h"
+#include "platform/codecs.h"
 
 using namespace eng;
 using namespace sdktest;

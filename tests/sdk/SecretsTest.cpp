@@ -1,5 +1,6 @@
 // The SDK key and the app token are settings, and never reach a log line or an analytics event.
 #include "SdkFixture.h"
+#include "platform/codecs.h"
 
 using namespace eng;
 using namespace sdktest;

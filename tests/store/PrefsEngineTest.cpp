@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/services.h"

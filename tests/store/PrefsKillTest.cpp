@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "tests/store/TempDir.h"
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <regex>
 
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "tests/store/LogCapture.h"
 #include "tests/store/TempDir.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/codecs.h"
 #include "platform/services.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "platform/codecs.h"
 
 using namespace eng;
 
