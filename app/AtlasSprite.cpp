@@ -1,7 +1,11 @@
 #include "app/AtlasSprite.h"
 
 #include "platform/app.h"
-#include "platform/render.h"
+#include "platform/codecs.h"
+#include "platform/render/AssetCodecs.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 

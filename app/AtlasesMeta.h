@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/Assets.h"
 
 namespace silicone {
 

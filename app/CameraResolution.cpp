@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codecs.h"
+#include "platform/render/Graphics.h"
 #include "platform/services.h"
 
 namespace silicone {

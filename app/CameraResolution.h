@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/render.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraEventListener.h"
 #include "platform/scene.h"
 
 namespace silicone {

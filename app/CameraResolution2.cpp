@@ -5,6 +5,7 @@
 
 #include "app/DeviceTypeChecker.h"
 #include "mixing/GameManager.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 
@@ -33,10 +34,10 @@ void CameraResolution2::CameraMove() {
     moveTwnr_.Kill();
     rotateTwnr_.Kill();
     fovTwnr_.Kill();
-    moveTwnr_ = eng::Tweens::Move(t, moveTransform, kMoveTime);
-    rotateTwnr_ = eng::Tweens::Rotate(t, moveRotation, kMoveTime);
+    moveTwnr_ = eng::Tweens::By(*this).Move(t, moveTransform, kMoveTime);
+    rotateTwnr_ = eng::Tweens::By(*this).Rotate(t, moveRotation, kMoveTime);
     if (eng::Camera* main = eng::Camera::main()) {
-        fovTwnr_ = eng::Tweens::To<float>(
+        fovTwnr_ = eng::Tweens::By(*this).To<float>(
             main, [main] { return main->fieldOfView; }, [main](float v) { main->fieldOfView = v; },
             kStage2Fov, kMoveTime);
     }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/Camera.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 

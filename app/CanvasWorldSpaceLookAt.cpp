@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(CanvasWorldSpaceLookAt)

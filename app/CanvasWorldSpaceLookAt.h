@@ -1,7 +1,7 @@
 // A world-space label (price tag, speech bubble) that keeps its face turned to the camera.
 #pragma once
 
-#include "platform/render.h"
+#include "platform/render/Camera.h"
 #include "platform/scene.h"
 
 namespace silicone {

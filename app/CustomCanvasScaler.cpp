@@ -1,6 +1,7 @@
 #include "app/CustomCanvasScaler.h"
 
 #include "app/DeviceTypeChecker.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -11,6 +11,7 @@
 #include "data/LevelMeta.h"
 #include "data/SecurePreferences.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/services.h"

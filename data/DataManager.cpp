@@ -4,6 +4,7 @@
 
 #include "app/AppDirector.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/services.h"
 
 namespace silicone {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/DataManager.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

@@ -4,6 +4,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 const Stage* LevelMeta::GetStage(StageID stageID) const {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 

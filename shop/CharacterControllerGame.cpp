@@ -7,6 +7,7 @@
 #include "mixing/GameManager.h"
 #include "mixing/ShopTutorialLink.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "shop/CustomerGenerator.h"
 #include "shop/MatchRateEffect.h"

@@ -8,7 +8,7 @@
 #include "platform/animation.h"
 #include "platform/highlight.h"
 #include "platform/navigation.h"
-#include "platform/render.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "platform/ui/Image.h"

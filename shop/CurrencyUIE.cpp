@@ -4,6 +4,7 @@
 
 #include "app/EventsManager.h"
 #include "data/GameInfo.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

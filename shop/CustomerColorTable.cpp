@@ -1,5 +1,7 @@
 #include "shop/CustomerColorTable.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 std::string CustomerColorTable::FirstBadEntry(const std::vector<ColorAndChance>& table,

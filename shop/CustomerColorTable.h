@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mixing/ColorAndChance.h"
-#include "platform/reflect.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -8,6 +8,7 @@
 #include "mixing/GameManager.h"
 #include "mixing/ShopTutorialLink.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sdk.h"

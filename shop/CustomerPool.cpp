@@ -1,5 +1,7 @@
 #include "shop/CustomerPool.h"
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 ENG_REGISTER(CustomerPool)

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render.h"
+#include "platform/codecs.h"
+#include "platform/render/Camera.h"
 #include "platform/tween.h"
 #include "platform/ui/Canvas.h"
 
@@ -32,10 +33,10 @@ void FloatingText::Begin(int32_t value, const eng::Vector3& worldPosition) {
         label->color = positive ? eng::Color(0, 1, 0, 1) : eng::Color(1, 0, 0, 1);
 
     tr.SetLocalScale(eng::Vector3(0.0f));
-    eng::Tweens::Scale(tr, 1.0f, 0.2f);
-    eng::Tweens::MoveY(tr, spawnPos.y + movePosY * scale, 1.2f).SetDelay(0.2f);
-    eng::Tweens::Rotate(tr, eng::Vector3(0.0f), 1.2f).SetDelay(0.2f);
-    eng::Tweens::Scale(tr, 0.0f, 0.4f).SetDelay(1.0f);
+    eng::Tweens::By(*this).Scale(tr, 1.0f, 0.2f);
+    eng::Tweens::By(*this).MoveY(tr, spawnPos.y + movePosY * scale, 1.2f).SetDelay(0.2f);
+    eng::Tweens::By(*this).Rotate(tr, eng::Vector3(0.0f), 1.2f).SetDelay(0.2f);
+    eng::Tweens::By(*this).Scale(tr, 0.0f, 0.4f).SetDelay(1.0f);
     eng::Destroy(&gameObject(), kLifeTime);
 }
 

@@ -1,5 +1,6 @@
 #include "shop/GainMoneyEffect.h"
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {
@@ -42,17 +43,20 @@ void GainMoneyEffect::EffectStart() {
     eng::Ref<eng::GameObject> noteRef(note);
     eng::Ref<eng::Transform> iconRef(icon);
     const eng::Vector3 punchScale = transform().localScale() * 1.2f;
-    eng::Tweens::Move(tr, icon->position(), kFlightTime).OnComplete([noteRef, iconRef, punchScale] {
-        if (eng::Transform* target = iconRef.get()) {
-            eng::Tweens::CompleteTarget(*target);
-            eng::Tweens::KillTarget(*target);  // what completing started
-            eng::Tweens::Scale(*target, punchScale, kIconPunchTime).OnComplete([iconRef] {
-                if (eng::Transform* t = iconRef.get())
-                    eng::Tweens::Scale(*t, eng::Vector3(1.0f), kIconPunchTime);
-            });
-        }
-        if (noteRef) noteRef->SetActive(false);
-    });
+    const eng::Ref<GainMoneyEffect> self(this);
+    eng::Tweens::By(*this)
+        .Move(tr, icon->position(), kFlightTime)
+        .OnComplete([self, noteRef, iconRef, punchScale] {
+            if (eng::Transform* target = iconRef.get()) {
+                eng::Tweens::CompleteTarget(*target);
+                eng::Tweens::KillTarget(*target);  // what completing started
+                eng::Tweens::By(*self).Scale(*target, punchScale, kIconPunchTime).OnComplete([self, iconRef] {
+                    if (eng::Transform* t = iconRef.get())
+                        eng::Tweens::By(*self).Scale(*t, eng::Vector3(1.0f), kIconPunchTime);
+                });
+            }
+            if (noteRef) noteRef->SetActive(false);
+        });
 }
 
 void GainMoneyEffect::ShakeMoneyImage() {
@@ -60,7 +64,7 @@ void GainMoneyEffect::ShakeMoneyImage() {
     if (!icon) return;
     eng::Tweens::KillTarget(*icon);
     icon->SetLocalScale(eng::Vector3(1.0f));
-    eng::Tweens::PunchScale(*icon, eng::Vector3(1.0f), 0.2f, 10, 1.0f);
+    eng::Tweens::By(*this).PunchScale(*icon, eng::Vector3(1.0f), 0.2f, 10, 1.0f);
 }
 
 }  // namespace silicone

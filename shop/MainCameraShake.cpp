@@ -1,5 +1,6 @@
 #include "shop/MainCameraShake.h"
 
+#include "platform/codecs.h"
 #include "platform/tween.h"
 
 namespace silicone {
@@ -21,7 +22,7 @@ void MainCameraShake::CameraShakePosition() {
     eng::Tweens::CompleteTarget(tr);
     const eng::Vector3 rest = tr.localPosition();
     eng::Ref<eng::Transform> self(&tr);
-    eng::Tweens::ShakePosition(tr, 0.3f, 0.3f, 5, 90.0f, false, true).OnComplete([self, rest] {
+    eng::Tweens::By(*this).ShakePosition(tr, 0.3f, 0.3f, 5, 90.0f, false, true).OnComplete([self, rest] {
         if (self) self->SetLocalPosition(rest);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/codecs.h"
 #include "platform/tween.h"
 #include "platform/tween/TweenUI.h"
 #include "shop/FloatingText.h"
@@ -32,7 +33,7 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
     eng::Transform& tr = label->transform();
     eng::Tweens::KillTarget(tr);
     tr.SetLocalScale(eng::Vector3(0.0f));
-    eng::Tweens::Scale(tr, eng::Vector3(2.0f), kPopTime).SetEase(eng::Ease::OutBounce);
+    eng::Tweens::By(*this).Scale(tr, eng::Vector3(2.0f), kPopTime).SetEase(eng::Ease::OutBounce);
 
     eng::RectTransform* rect = label->gameObject().GetComponent<eng::RectTransform>();
     eng::Camera* cam = MyCamera.get();
@@ -43,9 +44,10 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
     }
     // The middle of the camera's picture (which a letterbox may shift from the screen's left edge).
     if (eng::Camera* main = eng::Camera::main())
-        eng::Tweens::MoveX(tr, main->pixelRect().x + static_cast<float>(main->pixelWidth() / 2), kDriftTime);
+        eng::Tweens::By(*this).MoveX(tr, main->pixelRect().x + static_cast<float>(main->pixelWidth() / 2),
+                                     kDriftTime);
     eng::Ref<eng::Text> labelRef(label);
-    eng::Tweens::MoveLocalY(tr, 100.0f, kDriftTime).OnComplete([labelRef] {
+    eng::Tweens::By(*this).MoveLocalY(tr, 100.0f, kDriftTime).OnComplete([labelRef] {
         eng::Text* l = labelRef.get();
         if (!l) return;
         if (auto* r = l->gameObject().GetComponent<eng::RectTransform>())

@@ -5,7 +5,7 @@
 
 #include "platform/assets.h"
 #include "platform/prefab.h"
-#include "platform/render.h"
+#include "platform/render/Camera.h"
 #include "platform/scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

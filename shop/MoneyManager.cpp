@@ -5,6 +5,7 @@
 #include "app/LogText.h"
 #include "mixing/ShopTutorialLink.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "shop/GainMoneyEffect.h"
 

@@ -1,5 +1,6 @@
 #include "shop/QueueArea.h"
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "shop/CustomerGenerator.h"
 

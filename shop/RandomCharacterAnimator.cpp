@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

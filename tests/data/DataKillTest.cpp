@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/LevelMeta.h"
 #include "data/SecurePreferences.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/services.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/AppDirector.h"
+#include "platform/codecs.h"
 #include "platform/services.h"
 #include "tests/data/DataFixture.h"
 

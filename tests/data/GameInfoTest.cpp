@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixing/GameInfoLink.h"
+#include "platform/codecs.h"
 #include "tests/data/DataFixture.h"
 
 namespace silicone {

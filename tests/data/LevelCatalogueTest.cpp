@@ -9,6 +9,7 @@
 #include "data/LevelMeta.h"
 #include "mixing/ColorMixer.h"
 #include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Preferences.h"
+#include "platform/codecs.h"
 #include "platform/services.h"
 #include "tests/data/DataFixture.h"
 

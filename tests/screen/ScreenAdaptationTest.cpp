@@ -15,7 +15,9 @@
 #include "mixing/GameManager.h"
 #include "platform/app.h"
 #include "platform/assets.h"
+#include "platform/codecs.h"
 #include "platform/physics.h"
+#include "platform/render/AssetCodecs.h"
 #include "platform/tween.h"
 #include "tests/render/UiFixture.h"
 
