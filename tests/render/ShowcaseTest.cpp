@@ -1,10 +1,8 @@
-#include <cstdlib>
-#include <string>
-
 #include "platform/assets.h"
 #include "platform/prefab.h"
 #include "platform/ui.h"
 #include "platform/ui/ShowcaseScene.h"
+#include "tests/render/RealDisplay.h"
 #include "tests/render/RenderFixture.h"
 
 namespace eng::test {
@@ -68,20 +66,11 @@ TEST_F(ShowcaseTest, TheSceneFileDrawsTheSameAsTheSceneBuiltInCode) {
 namespace eng::test {
 namespace {
 
-// Needs a display: the test command runs it under xvfb-run and sets SILICONE_REAL_WINDOW, so a
-// window that does not open fails there instead of skipping. The X11 driver replaces the offscreen
-// one every other test is given.
+// Opens a real window: runs under xvfb-run in the test command (see RealDisplay).
 TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
-    const bool required = std::getenv("SILICONE_REAL_WINDOW") != nullptr;
-    const char* display = std::getenv("DISPLAY");
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    struct Restore {
-        std::string value;
-        bool had;
-        ~Restore() { had ? setenv("SDL_VIDEODRIVER", value.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
-    } restore{before ? before : "", before != nullptr};
-    if (display && *display) setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (required) ASSERT_TRUE(display && *display) << "no DISPLAY: run under xvfb-run";
+    const RealDisplay display;
+    const bool required = RealDisplay::required();
+    if (required) ASSERT_TRUE(display.available()) << "no DISPLAY: run under xvfb-run";
     Engine engine;
     LaunchOptions o;
     o.headless = false;

@@ -19,6 +19,7 @@
 #include "platform/physics.h"
 #include "platform/render/AssetCodecs.h"
 #include "platform/tween.h"
+#include "tests/render/RealDisplay.h"
 #include "tests/render/UiFixture.h"
 
 namespace {
@@ -399,8 +400,11 @@ TEST_F(ScreenTest, APressInABarReachesNothingAndThePictureIsPickedByItsOwnPoints
 
 namespace {
 
-// Runs only with a real display (for example under xvfb-run with SDL_VIDEODRIVER unset).
+// Opens a real window: runs under xvfb-run in the test command (see RealDisplay).
 TEST(WindowedFit, OpensPortraitAtTheLargestSizeThatFitsTheDisplay) {
+    const eng::test::RealDisplay display;
+    const bool required = eng::test::RealDisplay::required();
+    if (required) ASSERT_TRUE(display.available()) << "no DISPLAY: run under xvfb-run";
     eng::Engine engine;
     eng::LaunchOptions o;
     o.headless = false;
@@ -414,9 +418,12 @@ TEST(WindowedFit, OpensPortraitAtTheLargestSizeThatFitsTheDisplay) {
     });
     eng::RenderSystem* r = eng::RenderSystem::Install(engine, o);
     eng::Log::messageReceived().Remove(&noDpiLines);
+    if (required) ASSERT_TRUE(r->ok()) << r->message();
     if (!r->ok()) GTEST_SKIP() << r->message();
-    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy")
+    if (r->window()->driver() == "offscreen" || r->window()->driver() == "dummy") {
+        ASSERT_FALSE(required) << "no real window: driver " << r->window()->driver();
         GTEST_SKIP() << "no real display";
+    }
     // Xvfb reports no density: that counts as 96, said once.
     if (r->window()->DisplayDpi() <= 0.0f) {
         EXPECT_EQ(r->dpi(), 96.0f);
