@@ -1,6 +1,7 @@
 #include "audio/ButtonSoundStarter.h"
 
 #include "audio/SoundManager.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -1,6 +1,7 @@
 #include "audio/MusicStarter.h"
 
 #include "audio/SoundManager.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 

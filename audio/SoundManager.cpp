@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/UnixTime.h"
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/codecs.h"
+
 namespace silicone {
 
 namespace {

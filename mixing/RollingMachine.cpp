@@ -149,7 +149,7 @@ void RollingMachine::OnCubeLanded(eng::Color color) {
     if (RollingSilicone* lump = _rollingSilicone.get()) {
         eng::Transform& tr = lump->transform();
         eng::Tweens::CompleteTarget(tr);  // a squash still running ends at its rest scale first
-        eng::Tweens::PunchScale(tr, eng::Vector3(0.08f, -0.12f, 0.08f), 0.35f, 6, 0.6f);
+        eng::Tweens::By(*this).PunchScale(tr, eng::Vector3(0.08f, -0.12f, 0.08f), 0.35f, 6, 0.6f);
     }
     if (eng::ParticleSystem* fx = splashEffect.get()) {
         fx->startColor = color;

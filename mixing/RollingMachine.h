@@ -9,7 +9,7 @@
 #include "platform/assets.h"
 #include "platform/highlight.h"
 #include "platform/math.h"
-#include "platform/render.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "platform/tween.h"
