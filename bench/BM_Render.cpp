@@ -1,10 +1,26 @@
-// Rendering at 720 x 1280 offscreen: an empty frame (clear and present) and the showcase scene.
-// Both run the whole engine frame, so the ratio is what the scene's drawing adds to an empty frame.
+// Rendering at 720 x 1280 offscreen, at the shipped quality level (its multisampling and render
+// scale): an empty frame (clear and present), the showcase scene, and the shop with three machines
+// mixing, once shaded and once with every shader replaced by a constant colour (the fill limit).
+// Every frame runs the whole engine frame and waits for the rasteriser (glFinish).
+//
+// The argument is llvmpipe's thread count (LP_NUM_THREADS), set before the context is made and
+// reported as the counter lp_threads; 0 leaves the driver's default (one thread per core).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
 
+#include "bench/AllocCounter.h"
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/prefab.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/ui/ShowcaseScene.h"
@@ -13,47 +29,175 @@ using namespace eng;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 120.0f;
+
+// Pins the rasteriser's threads for the context made next; returns the count in use.
+int PinRasteriserThreads(int threads) {
+    if (threads > 0) {
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        return threads;
+    }
+    unsetenv("LP_NUM_THREADS");
+    return int(std::thread::hardware_concurrency());
+}
+
+LaunchOptions OffscreenOptions() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    LaunchOptions o;
+    o.headless = true;
+    o.offscreen = true;
+    o.width = 720;
+    o.height = 1280;
+    o.seed = 1;
+    return o;
+}
+
+void ShippedQuality(benchmark::State& state) {
+    AssetDatabase::SetRoot(SILICONE_ASSETS_DIR);
+    std::string error;
+    if (!QualitySettings::LoadShipped(error)) state.SkipWithError(error.c_str());
+}
+
 struct OffscreenEngine {
     Engine engine;
     RenderSystem* render = nullptr;
     OffscreenEngine() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        LaunchOptions o;
-        o.headless = true;
-        o.offscreen = true;
-        o.width = 720;
-        o.height = 1280;
-        engine.options = o;
-        render = RenderSystem::Install(engine, o);
+        engine.options = OffscreenOptions();
+        render = RenderSystem::Install(engine, engine.options);
         UISystem::Install(engine);
     }
 };
 
+void Report(benchmark::State& state, const RenderSystem& r, int threads) {
+    state.counters["lp_threads"] = threads;
+    state.counters["msaa"] = QualitySettings::renderPipeline().msaaSampleCount;
+    state.counters["drawCalls"] = r.lastFrame().drawCalls;
+    state.counters["triangles"] = r.lastFrame().triangles;
+}
+
 void BM_RenderEmpty(benchmark::State& state) {
+    const int threads = PinRasteriserThreads(int(state.range(0)));
+    ShippedQuality(state);
     OffscreenEngine e;
     GameObject* cam = GameObject::Create("Main Camera");
     cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
-    for (int i = 0; i < 3; ++i) e.engine.Frame(1.0f / 120.0f);
+    for (int i = 0; i < 3; ++i) e.engine.Frame(kStep);
     for (auto _ : state) {
-        e.engine.Frame(1.0f / 120.0f);
+        e.engine.Frame(kStep);
         glFinish();  // count the rasteriser's work in this frame
     }
-    state.counters["drawCalls"] = e.render->lastFrame().drawCalls;
+    Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderEmpty)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RenderShowcase(benchmark::State& state) {
+    const int threads = PinRasteriserThreads(int(state.range(0)));
+    ShippedQuality(state);
     OffscreenEngine e;
     ShowcaseScene s;
     BuildShowcaseScene(s);
-    for (int i = 0; i < 30; ++i) e.engine.Frame(1.0f / 120.0f);  // confetti in the air
+    for (int i = 0; i < 30; ++i) e.engine.Frame(kStep);  // confetti in the air
     for (auto _ : state) {
-        e.engine.Frame(1.0f / 120.0f);
+        e.engine.Frame(kStep);
         glFinish();
     }
-    state.counters["drawCalls"] = e.render->lastFrame().drawCalls;
-    state.counters["triangles"] = e.render->lastFrame().triangles;
+    Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShowcase)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The shop scene as a player has it after buying all three machines, every machine fed a new cube
+// colour every two seconds, so that lumps turn, sweeps and swirls run and gauges cool down.
+struct RenderedShop {
+    Engine engine;
+    RenderSystem* render = nullptr;
+    fs::path dataDir;
+    silicone::RollingMachine* machines[3] = {};
+    std::string error;
+
+    RenderedShop() {
+        dataDir = fs::temp_directory_path() / ("silicone-bench-render-" + std::to_string(getpid()));
+        LaunchOptions o = OffscreenOptions();
+        o.dataDir = dataDir.string();
+        o.assetsDir = SILICONE_ASSETS_DIR;
+        engine.options = o;
+        engine.random.Seed(1);
+        AssetDatabase::SetGeneratedRoot(SILICONE_GENERATED_DIR);
+        auto source = std::make_unique<JsonSceneSource>();
+        if (!source->Open(error)) return;
+        JsonSceneSource::Install(engine, std::move(source));
+        InstallSystems(engine, o);
+        render = RenderSystem::Of(engine);
+        if (!render || !render->rendering()) {
+            error = "no offscreen rendering";
+            return;
+        }
+        // Machines 1 and 2 bought (their purchase amounts in the store).
+        PlayerPrefs::SetFloat("Active_machine_10", 150.0f);
+        PlayerPrefs::SetFloat("Active_machine_20", 300.0f);
+        engine.scenes.LoadScene("Game");
+        engine.scenes.ApplyRequests();
+        Run(4.0f);
+        silicone::GameManager* gm = silicone::GameManager::Instance();
+        for (int i = 0; i < 3; ++i) {
+            machines[i] = gm ? gm->Machine(i) : nullptr;
+            if (!machines[i] || !machines[i]->isActiveAndEnabled() || !machines[i]->HasWhiteSilicone()) {
+                error =
+                    "the shop did not come up with three machines fed (machine " + std::to_string(i) + ")";
+                return;
+            }
+        }
+    }
+    ~RenderedShop() {
+        engine.Shutdown();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    bool ok() const { return error.empty(); }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds * 120.0f); ++i) engine.Frame(kStep);
+    }
+};
+
+const Color kColors[] = {{0, 1, 1, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+
+void RenderShop(benchmark::State& state, bool flat) {
+    const int threads = PinRasteriserThreads(int(state.range(0)));
+    ShippedQuality(state);
+    RenderedShop shop;
+    if (!shop.ok()) {
+        state.SkipWithError(shop.error.c_str());
+        return;
+    }
+    shop.render->SetFlatShading(flat);
+    int frame = 0, colour = 0;
+    auto feed = [&] {
+        for (auto* m : shop.machines) m->AddColor(kColors[colour++ % 4]);
+    };
+    feed();
+    shop.Run(1.0f);
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        if (++frame % 240 == 0) feed();
+        const uint64_t before = bench::AllocCount();
+        shop.engine.Frame(kStep);
+        allocs += bench::AllocCount() - before;
+        glFinish();
+    }
+    const double frames = double(state.iterations());
+    state.counters["allocs_per_frame"] = frames > 0 ? double(allocs) / frames : 0.0;
+    Report(state, *shop.render, threads);
+}
+
+void BM_RenderShop(benchmark::State& state) {
+    RenderShop(state, false);
+}
+void BM_RenderShopFlat(benchmark::State& state) {
+    RenderShop(state, true);
+}
+BENCHMARK(BM_RenderShop)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShopFlat)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,11 @@ using namespace eng;
 namespace {
 
 constexpr float kFrame = 1.0f / 120.0f;
+// Both update benchmarks run tweens of the same real length, restarted before any of them ends, so
+// that every step is a step of a running tween. tweeny keeps durations as 16-bit milliseconds.
+constexpr float kDuration = 60.0f;
+constexpr int kRestartFrames = 5000;  // 41.7 s at 120 frames a second
+static_assert(kRestartFrames * kFrame < kDuration);
 
 // n objects, each the target of one long float tween writing into values.
 struct Field {
@@ -30,7 +35,7 @@ struct Field {
     void StartAll() {
         for (size_t i = 0; i < objects.size(); ++i) {
             float* v = &values[i];
-            Tweens::Float(objects[i], 0.0f, 1.0f, 1.0e6f, [v](float x) { *v = x; }).SetEase(Ease::Linear);
+            Tweens::Float(objects[i], 0.0f, 1.0f, kDuration, [v](float x) { *v = x; }).SetEase(Ease::Linear);
         }
     }
 };
@@ -38,11 +43,19 @@ struct Field {
 void BM_TweenUpdate(benchmark::State& state) {
     Field f(static_cast<int>(state.range(0)));
     f.StartAll();
-    f.tweens.Animate(kFrame, kFrame);
+    int frames = 0;
     for (auto _ : state) {
+        if (++frames == kRestartFrames) {
+            state.PauseTiming();
+            f.tweens.KillAll();
+            f.StartAll();
+            frames = 0;
+            state.ResumeTiming();
+        }
         f.tweens.Animate(kFrame, kFrame);
         benchmark::DoNotOptimize(f.values.data());
     }
+    state.counters["live_tweens"] = static_cast<double>(f.tweens.ActiveCount());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TweenUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -69,13 +82,27 @@ void BM_TweenyUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<tweeny::tween<float>> list;
     list.reserve(static_cast<size_t>(n));
+    const auto durationMs = static_cast<uint16_t>(kDuration * 1000.0f);
+    const auto stepMs = static_cast<uint16_t>(kFrame * 1000.0f + 0.5f);
+    static_assert(kRestartFrames * 8 < 60000);
     for (int i = 0; i < n; ++i)
-        list.push_back(tweeny::from(0.0f).to(1.0f).during(1000000000u).via(tweeny::easing::linear));
+        list.push_back(tweeny::from(0.0f).to(1.0f).during(durationMs).via(tweeny::easing::linear));
     std::vector<float> values(static_cast<size_t>(n), 0.0f);
+    int frames = 0;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = list[static_cast<size_t>(i)].step(8u);
+        if (++frames == kRestartFrames) {
+            state.PauseTiming();
+            for (auto& t : list) t.seek(0u);
+            frames = 0;
+            state.ResumeTiming();
+        }
+        for (int i = 0; i < n; ++i)
+            values[static_cast<size_t>(i)] = list[static_cast<size_t>(i)].step(stepMs);
         benchmark::DoNotOptimize(values.data());
     }
+    int running = 0;
+    for (const auto& t : list) running += t.progress() < 1.0f ? 1 : 0;
+    state.counters["live_tweens"] = static_cast<double>(running);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TweenyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 
 #ifndef SILICONE_ASSETS_DIR
@@ -42,6 +43,7 @@ const char* kUsage =
     "  --log                 switch the game's debug log on (the shipped settings keep it off)\n"
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
+    "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
     "  --help, --version\n";
 
@@ -107,6 +109,14 @@ int main(int argc, char** argv) {
             opt.log = true;
         } else if (a == "--audio-out") {
             value(opt.audioOut);
+        } else if (a == "--render-scale") {
+            value(v);
+            char* end = nullptr;
+            opt.renderScale = std::strtof(v.c_str(), &end);
+            if (end == v.c_str() || *end || !(opt.renderScale >= 0.1f && opt.renderScale <= 2.0f)) {
+                std::cerr << "silicone-shop: --render-scale needs a number from 0.1 to 2\n" << kUsage;
+                return 2;
+            }
         } else if (a == "--size") {
             value(v);
             sizeGiven = true;
@@ -149,7 +159,7 @@ int main(int argc, char** argv) {
     eng::AssetDatabase::SetGeneratedRoot(generated);
     auto source = std::make_unique<eng::JsonSceneSource>();
     std::string error;
-    if (!source->Open(error) || !source->ValidateAll(error)) {
+    if (!eng::QualitySettings::LoadShipped(error) || !source->Open(error) || !source->ValidateAll(error)) {
         std::cerr << "silicone-shop: bad designer data: " << error << "\n";
         return 1;
     }

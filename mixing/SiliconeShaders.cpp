@@ -5,6 +5,18 @@
 namespace silicone {
 namespace {
 
+// The highlight s^24 * 0.18 (s = n.h) stays below half an 8-bit step for s under 0.8, so it is only
+// worked out above that, by squaring.
+const char* kSpecular = R"(
+vec3 eng_SiliconeSpecular(vec3 n) {
+    vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
+    float s = dot(n, h);
+    if (s <= 0.8) return vec3(0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    return u_LightColor * (s8 * s8 * s8 * 0.18);
+}
+)";
+
 // Lump and swirl meshes carry the angle round the lump's axis in u (0..1) and the position along it in v.
 // Sweeps and swirls spread from _Angle the way the camera-facing side moves over the turning lump, and
 // faster, so a part in view that has taken the colour keeps it.
@@ -19,8 +31,7 @@ void main() {
     base *= mix(1.0, 0.86 + 0.14 * pattern, swept * (1.0 - _ProgressBlur));
     vec3 n = normalize(v_WorldNormal);
     vec3 c = base * eng_Lighting(n);
-    vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
-    c += u_LightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.18;
+    c += eng_SiliconeSpecular(n);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -29,8 +40,7 @@ const char* kSolidFragment = R"(
 void main() {
     vec3 n = normalize(v_WorldNormal);
     vec3 c = _MainColor.rgb * eng_Lighting(n);
-    vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
-    c += u_LightColor * pow(max(dot(n, h), 0.0), 24.0) * 0.18;
+    c += eng_SiliconeSpecular(n);
     fragColor = vec4(c, _MainColor.a);
 }
 )";
@@ -69,7 +79,7 @@ void SiliconeShaders::Register() {
 
     eng::ShaderDesc lump;
     lump.name = kLump;
-    lump.fragmentSource = kLumpFragment;
+    lump.fragmentSource = std::string(kSpecular) + kLumpFragment;
     lump.properties = {Prop("_MainColor", T::Color, white), Prop("_BlurColor", T::Color, white),
                        Prop("_BlurTexture", T::Texture), Prop("_ProgressBlur", T::Float),
                        Prop("_Angle", T::Float)};
@@ -79,7 +89,7 @@ void SiliconeShaders::Register() {
 
     eng::ShaderDesc solid;
     solid.name = kSolid;
-    solid.fragmentSource = kSolidFragment;
+    solid.fragmentSource = std::string(kSpecular) + kSolidFragment;
     solid.properties = {Prop("_MainColor", T::Color, white)};
     solid.mainColor = "_MainColor";
     eng::Shader::Register(solid);

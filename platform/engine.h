@@ -24,6 +24,7 @@ struct LaunchOptions {
     int width = 720, height = 1280;
     bool fitWindow = false;      // windowed: portrait 9:16, as large as the display allows (size ignored)
     float fps = 120.0f;          // headless fixed frame rate
+    float renderScale = 0.0f;    // world render scale over the quality level's (0: the level's)
     uint32_t seed = 0;
     std::string dataDir;         // persistent store, analytics, device id
     std::string assetsDir;       // designer data

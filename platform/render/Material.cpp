@@ -142,22 +142,42 @@ void Material::CopyPropertiesFrom(const Material& other) {
     }
 }
 
-bool Material::Apply(const Shader::Linked*& linked, Texture* mainOverride) const {
+uint32_t Material::VariantKey(Texture* mainOverride, bool flatMesh) const {
     Sync();
-    const Shader::Linked& l = shader_->Use();
+    uint32_t key = flatMesh ? Shader::kVertexLighting : 0u;
+    const auto& props = shader_->properties();
+    const int main = mainOverride ? shader_->mainTextureIndex() : -1;
+    uint32_t texture = 0;
+    for (size_t i = 0; i < props.size(); ++i) {
+        if (props[i].type != ShaderPropertyType::Texture) continue;
+        const bool bound = int(i) == main || values_[i].texture.get();
+        if (bound && texture < Shader::kTextureBits) key |= 1u << texture;
+        ++texture;
+    }
+    const auto& keywords = shader_->keywordIndices();
+    for (size_t k = 0; k < keywords.size() && k < 30 - Shader::kKeywordShift; ++k)
+        if (keywords[k] >= 0 && values_[size_t(keywords[k])].v.x != 0.0f)
+            key |= 1u << (Shader::kKeywordShift + k);
+    return key;
+}
+
+bool Material::Apply(const Shader::Linked*& linked, Texture* mainOverride, bool flatMesh) const {
+    const Shader::Linked& l = shader_->Use(VariantKey(mainOverride, flatMesh));
     linked = &l;
     if (!l.program) return false;
     int unit = 0;
     const auto& props = shader_->properties();
+    const int main = shader_->mainTextureIndex();
     for (size_t i = 0; i < props.size(); ++i) {
         const GLint loc = l.properties[i];
         const Value& v = values_[i];
         if (props[i].type == ShaderPropertyType::Texture) {
-            Texture* t =
-                mainOverride && props[i].name == shader_->desc().mainTexture ? mainOverride : v.texture.get();
+            // A texture the variant does not sample is left unbound.
+            if (loc < 0) continue;
+            Texture* t = mainOverride && int(i) == main ? mainOverride : v.texture.get();
             if (!t) t = props[i].defaultTexture == "black" ? Assets::BlackTexture() : Assets::WhiteTexture();
             t->Bind(unit);
-            if (loc >= 0) glUniform1i(loc, unit);
+            glUniform1i(loc, unit);
             ++unit;
             continue;
         }

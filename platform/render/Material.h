@@ -60,8 +60,12 @@ public:
     void CopyPropertiesFrom(const Material& other);
 
     // GL: uses the shader's program and sets every declared property; false when the shader did not build.
-    // mainOverride, when set, is bound in place of the main texture.
-    bool Apply(const Shader::Linked*& linked, Texture* mainOverride = nullptr) const;
+    // mainOverride, when set, is bound in place of the main texture. The program is the shader's
+    // variant for what this material uses (textures set, keywords on); flatMesh asks for per-vertex
+    // lighting (a mesh whose normals are all the same).
+    bool Apply(const Shader::Linked*& linked, Texture* mainOverride = nullptr, bool flatMesh = false) const;
+    // The variant key Apply uses.
+    uint32_t VariantKey(Texture* mainOverride = nullptr, bool flatMesh = false) const;
 
 private:
     struct Value {

@@ -89,6 +89,15 @@ const Bounds& Mesh::bounds() const {
     return bounds_;
 }
 
+bool Mesh::flat() const {
+    if (flatVersion_ == version_) return flat_;
+    flat_ = !normals_.empty() && normals_.size() >= vertices_.size();
+    for (size_t i = 1; i < normals_.size() && flat_; ++i)
+        flat_ = glm::dot(normals_[i] - normals_[0], normals_[i] - normals_[0]) < 1e-10f;
+    flatVersion_ = version_;
+    return flat_;
+}
+
 void Mesh::Upload() {
     std::vector<GpuVertex> data(vertices_.size());
     for (size_t i = 0; i < vertices_.size(); ++i) {

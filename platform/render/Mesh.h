@@ -54,6 +54,8 @@ public:
     // Local bounds of the vertices, recomputed after a change.
     const Bounds& bounds() const;
     uint64_t version() const { return version_; }
+    // Every vertex has the same normal (a flat surface): lighting per vertex equals lighting per pixel.
+    bool flat() const;
 
     // Procedural primitives, centred on the origin; uvs in 0..1.
     static std::unique_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f));
@@ -91,6 +93,8 @@ private:
     std::vector<SubMesh> subMeshes_;
     mutable Bounds bounds_;
     mutable uint64_t boundsVersion_ = 0;
+    mutable bool flat_ = false;
+    mutable uint64_t flatVersion_ = 0;
     uint64_t version_ = 1;
 
     gl::VertexArray vao_;

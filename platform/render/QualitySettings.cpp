@@ -1,12 +1,16 @@
 #include "platform/render/QualitySettings.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "platform/assets.h"
 
 namespace eng {
 namespace {
 
 struct State {
     QualitySettingsAsset asset;
+    float renderScaleOverride = 0.0f;
     State() { Reset(); }
     void Reset() {
         asset.levels = {{"Menu", {}}, {"Game", {}}};
@@ -42,8 +46,27 @@ RenderPipelineAsset QualitySettings::renderPipeline() {
                                 : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
     const int s = p.msaaSampleCount;
     p.msaaSampleCount = s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
+    if (S().renderScaleOverride > 0.0f) p.renderScale = S().renderScaleOverride;
     p.renderScale = std::clamp(p.renderScale, 0.1f, 2.0f);
     return p;
+}
+
+void QualitySettings::SetRenderScaleOverride(float scale) {
+    S().renderScaleOverride = scale > 0.0f ? scale : 0.0f;
+}
+
+bool QualitySettings::LoadShipped(std::string& error) {
+    constexpr const char* kPath = "settings/QualitySettings.json";
+    const std::filesystem::path file = AssetDatabase::Resolve(kPath);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) {
+        Configure({});
+        return true;
+    }
+    auto asset = AssetDatabase::Load<QualitySettingsAsset>(kPath, error);
+    if (!asset) return false;
+    Configure(*asset);
+    return true;
 }
 
 void QualitySettings::Configure(const QualitySettingsAsset& asset) {

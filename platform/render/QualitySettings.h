@@ -55,6 +55,11 @@ public:
     static RenderPipelineAsset renderPipeline();
     // Replaces the levels; an empty list gives back the defaults.
     static void Configure(const QualitySettingsAsset& asset);
+    // The shipped levels from the asset file "settings/QualitySettings.json" (defaults when there is
+    // none); false with a reason when the file is malformed.
+    static bool LoadShipped(std::string& error);
+    // A render scale that wins over every level's (--render-scale); 0 gives the levels' back.
+    static void SetRenderScaleOverride(float scale);
 };
 
 }  // namespace eng

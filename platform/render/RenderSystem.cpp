@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/services.h"
 
 namespace eng {
@@ -36,6 +37,7 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     : engine_(engine), mode_(ModeOf(options)) {
     screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
     PublishScreen();
+    QualitySettings::SetRenderScaleOverride(options.renderScale);
     if (mode_ == Mode::Headless) return;
     std::string error;
     window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed,
@@ -55,6 +57,7 @@ void RenderSystem::PublishScreen() const {
 }
 
 RenderSystem::~RenderSystem() {
+    if (window_) ReleaseFences();
     engine_.input.SetScreenRayProvider(nullptr);
     engine_.input.SetWorldToScreenProvider(nullptr);
 }
@@ -117,10 +120,24 @@ void RenderSystem::Render() {
 void RenderSystem::Present() {
     if (!window_) return;
     window_->Swap();
+    if (inFlightCount_ == kFramesInFlight) {
+        glClientWaitSync(inFlight_[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(inFlight_[0]);
+        std::copy(inFlight_ + 1, inFlight_ + kFramesInFlight, inFlight_);
+        --inFlightCount_;
+    }
+    inFlight_[inFlightCount_++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void RenderSystem::ReleaseFences() {
+    for (int i = 0; i < inFlightCount_; ++i) glDeleteSync(inFlight_[i]);
+    inFlightCount_ = 0;
 }
 
 void RenderSystem::OnShutdown() {
     fingers_.clear();
+    if (window_) ReleaseFences();
 }
 
 bool RenderSystem::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

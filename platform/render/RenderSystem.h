@@ -53,7 +53,10 @@ public:
     void PollEvents() override { PumpEvents(); }
     // Draws the frame (frame step 11) and presents it.
     void Render() override;
+    // Swaps, then waits until at most kFramesInFlight frames are queued in the driver: a
+    // rasteriser that never blocks the caller would otherwise keep queuing frames (and memory).
     void Present();
+    int framesInFlight() const { return inFlightCount_; }
     void Animate(float dt, float unscaledDt) override;
     void OnShutdown() override;
 
@@ -72,6 +75,10 @@ public:
     };
     const Stats& lastFrame() const { return stats_; }
 
+    // Measuring: draws everything with one constant-colour shader (each item keeps its blend, depth
+    // and cull state), which leaves the rasteriser's fill cost without the shading.
+    void SetFlatShading(bool on) { flatShading_ = on; }
+
     // Called by Graphics::ClearScreen from inside a camera hook.
     void ClearWholeTarget(const Color& color);
     void Draw(const DrawItem& item, const RenderContext& context, int depthTest, bool smoothNormals = false);
@@ -89,6 +96,7 @@ private:
     GLuint ScreenFramebuffer() const;
     void ApplyState(const struct ShaderDesc& desc, int depthTest, bool mirrored);
     void ResetStateCache();
+    void ReleaseFences();
     void HandleEvent(const SDL_Event& e);
     void QueueFinger(SDL_FingerID id, int phase, float x, float y);
 
@@ -102,6 +110,7 @@ private:
     float dpi_ = 320.0f;
     bool closed_ = false;
     bool inFrame_ = false;
+    bool flatShading_ = false;
     int boundTargetW_ = 0, boundTargetH_ = 0;
     GLuint boundFbo_ = 0;
     Target screenTarget_;                 // offscreen mode: the "screen"
@@ -110,6 +119,10 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer finger index
     uint64_t nextFrameTicks_ = 0;
     Stats stats_;
+    // Frames handed to the rasteriser and not yet finished, oldest first (at most kFramesInFlight).
+    static constexpr int kFramesInFlight = 2;
+    GLsync inFlight_[kFramesInFlight] = {};
+    int inFlightCount_ = 0;
 
     struct StateCache {
         int blend = -1, depthTest = -1, depthWrite = -1, cull = -1, frontCW = -1;

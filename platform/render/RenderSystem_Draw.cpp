@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraEventListener.h"
 #include "platform/render/ComponentList.h"
@@ -138,7 +139,8 @@ void RenderSystem::Draw(const DrawItem& item, const RenderContext& ctx, int dept
     const Mesh::SubMesh sm = mesh->subMeshes()[item.subMesh];
     if (sm.indexCount == 0) return;
     const Shader::Linked* l = nullptr;
-    if (!m->Apply(l, item.texture)) return;
+    const Material* drawn = flatShading_ ? Assets::DefaultMaterial("Hidden/Flat") : m;
+    if (!drawn->Apply(l, item.texture, mesh->flat())) return;
     const glm::mat3 m3(item.model);
     const float det = glm::determinant(m3);
     const glm::mat3 normal = std::fabs(det) > 1e-20f ? glm::transpose(glm::inverse(m3)) : glm::mat3(1.0f);

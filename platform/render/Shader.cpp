@@ -30,8 +30,8 @@ Shader* Shader::Register(ShaderDesc desc) {
     if (it != reg.shaders.end()) {
         Shader& s = *it->second;
         s.desc_ = std::move(desc);
+        s.Resolve();
         ++s.revision_;
-        s.failed_ = false;
         return &s;
     }
     const std::string name = desc.name;
@@ -46,6 +46,16 @@ Shader* Shader::Find(std::string_view name) {
     if (it != reg.shaders.end()) return it->second.get();
     if (name == "Standard") return Find("Lit");
     return nullptr;
+}
+
+void Shader::Resolve() {
+    const int main = FindPropertyIndex(desc_.mainTexture);
+    mainTextureIndex_ = main >= 0 && desc_.properties[main].type == ShaderPropertyType::Texture ? main : -1;
+    keywordIndices_.clear();
+    for (const auto& k : desc_.keywords) {
+        const int i = FindPropertyIndex(k.property);
+        keywordIndices_.push_back(i >= 0 && desc_.properties[i].type == ShaderPropertyType::Float ? i : -1);
+    }
 }
 
 int Shader::FindPropertyIndex(std::string_view name) const {
@@ -81,10 +91,16 @@ out vec3 v_WorldPos;
 out vec3 v_WorldNormal;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef ENG_VERTEX_LIGHTING
+out vec3 v_Lighting;
+#endif
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
     v_WorldNormal = normalize(u_NormalMatrix * a_Normal);
+#ifdef ENG_VERTEX_LIGHTING
+    v_Lighting = u_Ambient + u_LightColor * max(dot(v_WorldNormal, u_LightDir), 0.0);
+#endif
     v_UV = a_UV;
     v_Color = a_Color;
     gl_Position = u_ViewProj * world;
@@ -96,14 +112,23 @@ in vec3 v_WorldNormal;
 in vec2 v_UV;
 in vec4 v_Color;
 out vec4 fragColor;
+#ifdef ENG_VERTEX_LIGHTING
+in vec3 v_Lighting;
+vec3 eng_Lighting(vec3 n) { return v_Lighting; }
+#else
 vec3 eng_Lighting(vec3 n) {
     return u_Ambient + u_LightColor * max(dot(normalize(n), u_LightDir), 0.0);
 }
+#endif
 )";
 
-std::string PropertyDeclarations(const std::vector<ShaderProperty>& props) {
+// Uniforms of the properties and the variant's defines. A texture property that the variant leaves
+// unbound, and that the sources read only through eng_Texture, becomes a constant naming its default
+// colour, so that eng_Texture gives that colour without a fetch.
+std::string Declarations(const ShaderDesc& desc, uint32_t variant) {
     std::string out;
-    for (const auto& p : props) {
+    uint32_t texture = 0;
+    for (const auto& p : desc.properties) {
         switch (p.type) {
             case ShaderPropertyType::Color:
             case ShaderPropertyType::Vector:
@@ -112,11 +137,27 @@ std::string PropertyDeclarations(const std::vector<ShaderProperty>& props) {
             case ShaderPropertyType::Float:
                 out += "uniform float " + p.name + ";\n";
                 break;
-            case ShaderPropertyType::Texture:
-                out += "uniform sampler2D " + p.name + ";\n";
+            case ShaderPropertyType::Texture: {
+                const bool bound = texture >= Shader::kTextureBits || (variant >> texture) & 1u;
+                ++texture;
+                const std::string direct = "texture(" + p.name;
+                const bool sampledDirectly = desc.fragmentSource.find(direct) != std::string::npos ||
+                                             desc.vertexSource.find(direct) != std::string::npos;
+                if (bound || sampledDirectly)
+                    out += "uniform sampler2D " + p.name + ";\n";
+                else
+                    out += "const int " + p.name + " = " + (p.defaultTexture == "black" ? "1" : "0") + ";\n";
                 break;
+            }
         }
     }
+    for (size_t k = 0; k < desc.keywords.size() && k < 30 - Shader::kKeywordShift; ++k)
+        if ((variant >> (Shader::kKeywordShift + k)) & 1u)
+            out += "#define " + desc.keywords[k].define + " 1\n";
+    if (variant & Shader::kVertexLighting) out += "#define ENG_VERTEX_LIGHTING 1\n";
+    out += R"(vec4 eng_Texture(sampler2D s, vec2 uv) { return texture(s, uv); }
+vec4 eng_Texture(int unbound, vec2 uv) { return unbound == 1 ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0); }
+)";
     return out;
 }
 
@@ -138,24 +179,25 @@ gl::ShaderObject Compile(GLenum stage, const std::string& src, std::string& log)
 
 }  // namespace
 
-std::string Shader::FullSource(bool vertexStage) const {
-    std::string src = kCommon + PropertyDeclarations(desc_.properties);
+std::string Shader::FullSource(bool vertexStage, uint32_t variant) const {
+    if (!desc_.vertexSource.empty()) variant &= ~kVertexLighting;  // its own stage fills no v_Lighting
+    std::string src = kCommon + Declarations(desc_, variant);
     if (vertexStage)
         return src + kVertexInputs + (desc_.vertexSource.empty() ? kStandardVertex : desc_.vertexSource);
     return src + kFragmentInputs + desc_.fragmentSource;
 }
 
-bool Shader::Build() {
-    builtRevision_ = revision_;
-    linked_ = {};
-    program_.reset();
+bool Shader::Build(Variant& variant) {
+    Linked& l = variant.linked;
+    l = {};
+    variant.program.reset();
     std::string log;
-    gl::ShaderObject vs = Compile(GL_VERTEX_SHADER, FullSource(true), log);
+    gl::ShaderObject vs = Compile(GL_VERTEX_SHADER, FullSource(true, variant.key), log);
     if (!vs.valid()) {
         Log::Error("shader \"" + desc_.name + "\": vertex stage: " + log);
         return false;
     }
-    gl::ShaderObject fs = Compile(GL_FRAGMENT_SHADER, FullSource(false), log);
+    gl::ShaderObject fs = Compile(GL_FRAGMENT_SHADER, FullSource(false, variant.key), log);
     if (!fs.valid()) {
         Log::Error("shader \"" + desc_.name + "\": fragment stage: " + log);
         return false;
@@ -173,28 +215,38 @@ bool Shader::Build() {
         return false;
     }
     const GLuint p = prog.get();
-    linked_.program = p;
-    linked_.model = glGetUniformLocation(p, "u_Model");
-    linked_.viewProj = glGetUniformLocation(p, "u_ViewProj");
-    linked_.normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
-    linked_.lightDir = glGetUniformLocation(p, "u_LightDir");
-    linked_.lightColor = glGetUniformLocation(p, "u_LightColor");
-    linked_.ambient = glGetUniformLocation(p, "u_Ambient");
-    linked_.cameraPos = glGetUniformLocation(p, "u_CameraPos");
-    linked_.time = glGetUniformLocation(p, "u_Time");
+    l.program = p;
+    l.model = glGetUniformLocation(p, "u_Model");
+    l.viewProj = glGetUniformLocation(p, "u_ViewProj");
+    l.normalMatrix = glGetUniformLocation(p, "u_NormalMatrix");
+    l.lightDir = glGetUniformLocation(p, "u_LightDir");
+    l.lightColor = glGetUniformLocation(p, "u_LightColor");
+    l.ambient = glGetUniformLocation(p, "u_Ambient");
+    l.cameraPos = glGetUniformLocation(p, "u_CameraPos");
+    l.time = glGetUniformLocation(p, "u_Time");
     for (const auto& prop : desc_.properties)
-        linked_.properties.push_back(glGetUniformLocation(p, prop.name.c_str()));
-    program_ = std::move(prog);
+        l.properties.push_back(glGetUniformLocation(p, prop.name.c_str()));
+    variant.program = std::move(prog);
     return true;
 }
 
-const Shader::Linked& Shader::Use() {
-    if (builtRevision_ != revision_ || !program_.valid()) {
-        if (builtRevision_ == revision_ && failed_) return linked_;  // already reported
-        failed_ = !Build();
+const Shader::Linked& Shader::Use(uint32_t key) {
+    if (!desc_.vertexSource.empty()) key &= ~kVertexLighting;
+    if (builtRevision_ != revision_) {
+        variants_.clear();  // a replaced source: every variant builds again
+        builtRevision_ = revision_;
     }
-    if (linked_.program) glUseProgram(linked_.program);
-    return linked_;
+    Variant* v = nullptr;
+    for (auto& candidate : variants_)
+        if (candidate->key == key) v = candidate.get();
+    if (!v) {
+        variants_.push_back(std::make_unique<Variant>());
+        v = variants_.back().get();
+        v->key = key;
+        v->failed = !Build(*v);  // a failure is logged once, when the variant is first used
+    }
+    if (v->linked.program) glUseProgram(v->linked.program);
+    return v->linked;
 }
 
 }  // namespace eng

@@ -8,8 +8,16 @@
 //   float for floats, sampler2D for textures;
 //   vertex stage: in vec3 a_Position, a_Normal; in vec2 a_UV; in vec4 a_Color;
 //   fragment stage: in vec3 v_WorldPos, v_WorldNormal; in vec2 v_UV; in vec4 v_Color; out vec4 fragColor;
-//   vec3 eng_Lighting(vec3 worldNormal): ambient plus the directional light's diffuse term.
+//   vec3 eng_Lighting(vec3 worldNormal): ambient plus the directional light's diffuse term;
+//   eng_Texture(name, uv): samples a texture property, or gives its default colour without a fetch
+//   when the material has no texture there.
 // An empty vertex source uses the standard stage, which fills the four varyings above.
+//
+// Variants: each shader is built per combination of what a material uses (which texture properties
+// are set, which keywords are on), so a material pays only for the terms it shows. A keyword is a
+// "#define" made when its float property is not zero (Lit: ENG_SPECULAR with "_Glossiness"). On
+// meshes whose normals are all the same, standard-stage shaders get ENG_VERTEX_LIGHTING, and
+// eng_Lighting returns the light worked out per vertex (the same value on such a mesh).
 #pragma once
 
 #include <memory>
@@ -41,6 +49,11 @@ constexpr int Transparent = 3000;
 constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
+struct ShaderKeyword {
+    std::string define;    // made when...
+    std::string property;  // ...this float property is not zero
+};
+
 struct ShaderDesc {
     std::string name;
     std::string vertexSource;  // body after the prelude; empty: the standard stage
@@ -53,6 +66,7 @@ struct ShaderDesc {
     CullMode cull = CullMode::Back;
     std::string mainColor = "_Color";      // Material::color()
     std::string mainTexture = "_MainTex";  // Material::mainTexture()
+    std::vector<ShaderKeyword> keywords;
 };
 
 class Shader {
@@ -68,31 +82,53 @@ public:
     const ShaderDesc& desc() const { return desc_; }
     int renderQueue() const { return desc_.renderQueue; }
     int FindPropertyIndex(std::string_view name) const;
+    // Resolved once per registration: the main texture's property index (-1 without one) and each
+    // keyword's float property index (-1 when undeclared).
+    int mainTextureIndex() const { return mainTextureIndex_; }
+    const std::vector<int>& keywordIndices() const { return keywordIndices_; }
     const std::vector<ShaderProperty>& properties() const { return desc_.properties; }
     uint64_t revision() const { return revision_; }
 
     // GL side: the linked program (0 when it fails to build; the failure is logged once).
+    // A variant key: bit i set for the i-th texture property bound (kTextureBits of them), bit
+    // kKeywordShift + k for the k-th keyword on, kVertexLighting for per-vertex lighting.
+    static constexpr uint32_t kTextureBits = 16;
+    static constexpr uint32_t kKeywordShift = 16;
+    static constexpr uint32_t kVertexLighting = 1u << 30;
+    // Every texture bound and every keyword on: what the source reads without variants.
+    static constexpr uint32_t kFullVariant = kVertexLighting - 1;
+
     struct Linked {
         gl::Name program = 0;
         gl::Location model = -1, viewProj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1,
                      ambient = -1, cameraPos = -1, time = -1;
         std::vector<gl::Location> properties;  // per declared property
     };
-    const Linked& Use();
+    // Uses the program of a variant, building it on first use.
+    const Linked& Use(uint32_t variant = kFullVariant);
+    // The programs built so far (each variant in use is built once).
+    int variantCount() const { return int(variants_.size()); }
 
     // Builds the full source of one stage (for tests and tools that check a shader compiles).
-    std::string FullSource(bool vertexStage) const;
+    std::string FullSource(bool vertexStage, uint32_t variant = kFullVariant) const;
 
 private:
-    explicit Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
-    bool Build();
+    explicit Shader(ShaderDesc desc) : desc_(std::move(desc)) { Resolve(); }
+    void Resolve();
+    struct Variant {
+        uint32_t key = 0;
+        gl::Program program;
+        Linked linked;
+        bool failed = false;
+    };
+    bool Build(Variant& v);
 
     ShaderDesc desc_;
     uint64_t revision_ = 1;
-    gl::Program program_;
-    Linked linked_;
+    std::vector<std::unique_ptr<Variant>> variants_;
     uint64_t builtRevision_ = 0;
-    bool failed_ = false;
+    int mainTextureIndex_ = -1;
+    std::vector<int> keywordIndices_;
     friend struct ShaderRegistry;
 };
 

@@ -11,28 +11,30 @@ ShaderProperty Prop(std::string name, ShaderPropertyType type, Vector4 def = Vec
 
 const char* kLitFragment = R"(
 void main() {
-    vec4 albedo = _Color * texture(_MainTex, v_UV);
+    vec4 albedo = _Color * eng_Texture(_MainTex, v_UV);
     vec3 n = normalize(v_WorldNormal);
     vec3 c = albedo.rgb * eng_Lighting(n);
+#ifdef ENG_SPECULAR
     if (_Glossiness > 0.0) {
         vec3 h = normalize(u_LightDir + normalize(u_CameraPos - v_WorldPos));
         c += u_LightColor * pow(max(dot(n, h), 0.0), exp2(1.0 + _Glossiness * 10.0)) * (0.5 * _Glossiness);
     }
+#endif
     fragColor = vec4(c, albedo.a);
 }
 )";
 
 const char* kUnlitFragment = R"(
-void main() { fragColor = _Color * texture(_MainTex, v_UV); }
+void main() { fragColor = _Color * eng_Texture(_MainTex, v_UV); }
 )";
 
 const char* kVertexColorFragment = R"(
-void main() { fragColor = _Color * texture(_MainTex, v_UV) * v_Color; }
+void main() { fragColor = _Color * eng_Texture(_MainTex, v_UV) * v_Color; }
 )";
 
 const char* kParticleFragment = R"(
 void main() {
-    vec4 c = _Color * texture(_MainTex, v_UV) * v_Color;
+    vec4 c = _Color * eng_Texture(_MainTex, v_UV) * v_Color;
     if (_SoftCircle > 0.5) {
         float d = length(v_UV - vec2(0.5)) * 2.0;
         c.a *= clamp((1.0 - d) * 3.0, 0.0, 1.0);
@@ -44,7 +46,7 @@ void main() {
 // Texture "_MainTex" is either colour or, for glyph atlases, coverage in the red channel.
 const char* kUiFragment = R"(
 void main() {
-    vec4 t = texture(_MainTex, v_UV);
+    vec4 t = eng_Texture(_MainTex, v_UV);
     if (_TextureIsAlpha > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = t * v_Color * _Color;
 }
@@ -81,6 +83,7 @@ void RegisterBuiltinShaders() {
     lit.name = "Lit";
     lit.fragmentSource = kLitFragment;
     lit.properties = {Prop("_Color", C, white), Prop("_MainTex", T), Prop("_Glossiness", F)};
+    lit.keywords = {{"ENG_SPECULAR", "_Glossiness"}};
     Shader::Register(lit);
 
     ShaderDesc transparent = lit;
@@ -133,6 +136,13 @@ void RegisterBuiltinShaders() {
     uiText.name = "UI/Text";
     uiText.properties.back().defaultValue = Vector4(1.0f);
     Shader::Register(uiText);
+
+    // A constant colour (the render system's flat-shading measurement).
+    ShaderDesc flat;
+    flat.name = "Hidden/Flat";
+    flat.fragmentSource = "void main() { fragColor = _Color; }\n";
+    flat.properties = {Prop("_Color", C, Vector4(0.5f, 0.5f, 0.5f, 1.0f))};
+    Shader::Register(flat);
 
     ShaderDesc outline;
     outline.name = "Hidden/Outline";
