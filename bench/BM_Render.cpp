@@ -91,7 +91,7 @@ void BM_RenderEmpty(benchmark::State& state) {
     }
     Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderEmpty)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderEmpty)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderShowcase(benchmark::State& state) {
     const int threads = PinRasteriserThreads(int(state.range(0)));
@@ -106,7 +106,7 @@ void BM_RenderShowcase(benchmark::State& state) {
     }
     Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderShowcase)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShowcase)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shop scene as a player has it after buying all three machines, every machine fed a new cube
 // colour every two seconds, so that lumps turn, sweeps and swirls run and gauges cool down.
@@ -178,16 +178,18 @@ void RenderShop(benchmark::State& state, bool flat) {
     };
     feed();
     shop.Run(1.0f);
-    uint64_t allocs = 0;
+    uint64_t allocs = 0, allAllocs = 0;
     for (auto _ : state) {
         if (++frame % 240 == 0) feed();
-        const uint64_t before = bench::AllocCount();
+        const uint64_t before = bench::AllocCount(), allBefore = bench::AllocCountAllThreads();
         shop.engine.Frame(kStep);
-        allocs += bench::AllocCount() - before;
         glFinish();
+        allocs += bench::AllocCount() - before;
+        allAllocs += bench::AllocCountAllThreads() - allBefore;
     }
     const double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = frames > 0 ? double(allocs) / frames : 0.0;
+    state.counters["allocs_all_threads_per_frame"] = frames > 0 ? double(allAllocs) / frames : 0.0;
     Report(state, *shop.render, threads);
 }
 
@@ -197,7 +199,7 @@ void BM_RenderShop(benchmark::State& state) {
 void BM_RenderShopFlat(benchmark::State& state) {
     RenderShop(state, true);
 }
-BENCHMARK(BM_RenderShop)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderShopFlat)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShop)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShopFlat)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

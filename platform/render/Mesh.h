@@ -70,7 +70,8 @@ public:
                                        int sides = 16);
     static std::unique_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);  // facing -z, in the xy plane
     // By primitive name: "Box", "Cube", "RoundedBox", "Cylinder", "Sphere", "Capsule", "Plane", "Torus",
-    // "Quad".
+    // "Quad"; "SmallRoundedBox" is a rounded box for objects a few dozen pixels across (300 triangles:
+    // two steps per half rim, radius 0.2).
     static std::unique_ptr<Mesh> Primitive(std::string_view name);
 
     // The mesh file written by tools/ (see MeshFile.cpp for the layout).

@@ -85,13 +85,15 @@ std::unique_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int se
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     segments = std::max(1, segments);
     const Vector3 inner = h - Vector3(radius);
-    // Grid lines along one face axis: the rounded rim is sampled by angle, the flat middle is one span.
+    // Grid lines along one face axis: each face carries half of every rim (45 degrees of it), sampled
+    // at even steps of angle; the flat middle is one span.
     auto lines = [&](float half) {
         std::vector<float> out;
+        const float in = half - radius;
         for (int k = 0; k <= segments; ++k)
-            out.push_back(-half + radius * (1.0f - std::cos(0.5f * kPi * float(k) / float(segments))));
+            out.push_back(-in - radius * std::tan(0.25f * kPi * float(segments - k) / float(segments)));
         for (int k = segments; k >= 0; --k)
-            out.push_back(half - radius * (1.0f - std::cos(0.5f * kPi * float(k) / float(segments))));
+            out.push_back(in + radius * std::tan(0.25f * kPi * float(segments - k) / float(segments)));
         return out;
     };
     for (const Face& f : kFaces) {
@@ -221,6 +223,7 @@ std::unique_ptr<Mesh> Mesh::Quad(float width, float height) {
 std::unique_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     if (name == "Box" || name == "Cube") return Box();
     if (name == "RoundedBox") return RoundedBox();
+    if (name == "SmallRoundedBox") return RoundedBox(Vector3(1.0f), 0.2f, 2);
     if (name == "Cylinder") return Cylinder();
     if (name == "Sphere") return Sphere();
     if (name == "Capsule") return Capsule();
