@@ -34,6 +34,8 @@ public:
     // Takes the renderers of the object and its children again (after they changed).
     void Refresh();
     const std::vector<Renderer*> renderers();
+    // The same, appended to out (no allocation once out has grown).
+    void CollectRenderers(std::vector<Renderer*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

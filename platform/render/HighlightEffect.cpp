@@ -21,11 +21,15 @@ void HighlightEffect::Refresh() {
 }
 
 const std::vector<Renderer*> HighlightEffect::renderers() {
-    if (!collected_) Refresh();
     std::vector<Renderer*> out;
+    CollectRenderers(out);
+    return out;
+}
+
+void HighlightEffect::CollectRenderers(std::vector<Renderer*>& out) {
+    if (!collected_) Refresh();
     for (auto& r : renderers_)
         if (Renderer* p = r.get()) out.push_back(p);
-    return out;
 }
 
 }  // namespace eng

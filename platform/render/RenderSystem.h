@@ -17,6 +17,8 @@
 namespace eng {
 
 class ParticleSystem;
+class HighlightEffect;
+class Material;
 
 class Camera;
 
@@ -91,6 +93,7 @@ private:
     };
     void DrawFrame();
     void RenderCamera(Camera& camera, int targetW, int targetH, float scale);
+    void CollectOutlined();
     void DrawOutlines(const Camera& camera, RenderContext& ctx);
     bool EnsureTarget(Target& t, int w, int h, int samples);
     GLuint ScreenFramebuffer() const;
@@ -123,6 +126,24 @@ private:
     static constexpr int kFramesInFlight = 2;
     GLsync inFlight_[kFramesInFlight] = {};
     int inFlightCount_ = 0;
+
+    // Per-frame lists, kept as members so that a steady frame does not allocate.
+    struct Sorted {
+        DrawItem item;
+        int queue;
+        float distance;
+        bool mark;  // marks its pixels in the stencil (an outlined renderer)
+    };
+    struct Scratch {
+        std::vector<Ref<Camera>> cameras;
+        std::vector<Ref<Component>> listeners;
+        std::vector<RenderHook*> hooks;
+        std::vector<Renderer*> renderers, outlined;
+        std::vector<HighlightEffect*> effects;
+        std::vector<DrawItem> items;
+        std::vector<Sorted> opaque, transparent;
+    } scratch_;
+    Ref<Material> outlineMaterial_, flatMaterial_;
 
     struct StateCache {
         int blend = -1, depthTest = -1, depthWrite = -1, cull = -1, frontCW = -1;

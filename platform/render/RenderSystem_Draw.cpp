@@ -26,12 +26,6 @@ struct FrameLight {
 
 RenderSystem* g_drawing = nullptr;  // the system inside DrawFrame (for Graphics::ClearScreen)
 
-struct Sorted {
-    DrawItem item;
-    int queue;
-    float distance;
-};
-
 }  // namespace
 
 void RenderContext::Draw(const DrawItem& item, int depthTest) {
@@ -139,7 +133,8 @@ void RenderSystem::Draw(const DrawItem& item, const RenderContext& ctx, int dept
     const Mesh::SubMesh sm = mesh->subMeshes()[item.subMesh];
     if (sm.indexCount == 0) return;
     const Shader::Linked* l = nullptr;
-    const Material* drawn = flatShading_ ? Assets::DefaultMaterial("Hidden/Flat") : m;
+    if (flatShading_ && !flatMaterial_) flatMaterial_ = Assets::DefaultMaterial("Hidden/Flat");
+    const Material* drawn = flatShading_ ? flatMaterial_.get() : m;
     if (!drawn->Apply(l, item.texture, mesh->flat())) return;
     const glm::mat3 m3(item.model);
     const float det = glm::determinant(m3);
@@ -174,7 +169,8 @@ void RenderSystem::ClearWholeTarget(const Color& color) {
 
 void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float scale) {
     // Pre-render hooks of the camera's object may change its viewport.
-    std::vector<Ref<Component>> listeners;
+    std::vector<Ref<Component>>& listeners = scratch_.listeners;
+    listeners.clear();
     for (const auto& c : cam.gameObject().components())
         if (c->isActiveAndEnabled() && dynamic_cast<CameraEventListener*>(c.get()))
             listeners.emplace_back(c.get());
@@ -215,18 +211,27 @@ void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float sca
         ctx.viewportSize = {float(x1 - x0), float(y1 - y0)};
         ctx.pixelScale = scale;
 
-        std::vector<Sorted> opaque, transparent;
-        std::vector<DrawItem> items;
-        for (Renderer* r : ComponentList<Renderer>::Get().Of(&engine_)) {
+        // Renderers with an outline to draw mark their visible pixels in the stencil as they are drawn.
+        CollectOutlined();
+        std::vector<Sorted>& opaque = scratch_.opaque;
+        std::vector<Sorted>& transparent = scratch_.transparent;
+        std::vector<DrawItem>& items = scratch_.items;
+        opaque.clear();
+        transparent.clear();
+        ComponentList<Renderer>::Get().Collect(&engine_, scratch_.renderers);
+        for (Renderer* r : scratch_.renderers) {
             if (!(cam.cullingMask & (1 << RenderLayer::Of(r->gameObject())))) continue;
             items.clear();
             engine_.Guard([&] { r->CollectDraws(cam, items); });
             if (items.empty()) continue;
             const Vector3 d = r->bounds().center - ctx.cameraPosition;
             const float distance = glm::dot(d, d);
+            const bool outlined =
+                std::find(scratch_.outlined.begin(), scratch_.outlined.end(), r) != scratch_.outlined.end();
             for (const DrawItem& it : items) {
                 const int queue = it.material ? it.material->renderQueue() : RenderQueue::Geometry;
-                (queue <= 2500 ? opaque : transparent).push_back({it, queue, distance});
+                (queue <= 2500 ? opaque : transparent)
+                    .push_back({it, queue, distance, outlined && it.highlightable});
             }
         }
         // Opaque front to back, so that the depth test spares the rasteriser hidden pixels.
@@ -239,9 +244,26 @@ void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float sca
             if (a.item.sortingOrder != b.item.sortingOrder) return a.item.sortingOrder < b.item.sortingOrder;
             return a.distance > b.distance;
         });
-        for (const Sorted& s : opaque) Draw(s.item, ctx, -1);
-        for (const Sorted& s : transparent) Draw(s.item, ctx, -1);
-        for (RenderHook* h : std::vector<RenderHook*>(hooks_)) engine_.Guard([&] { h->DrawInCamera(ctx); });
+        bool marking = false;
+        auto draw = [&](const Sorted& s) {
+            if (s.mark != marking) {
+                marking = s.mark;
+                if (marking) {
+                    glEnable(GL_STENCIL_TEST);
+                    glStencilMask(0xFF);
+                    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                } else {
+                    glDisable(GL_STENCIL_TEST);
+                }
+            }
+            Draw(s.item, ctx, -1);
+        };
+        for (const Sorted& s : opaque) draw(s);
+        for (const Sorted& s : transparent) draw(s);
+        if (marking) glDisable(GL_STENCIL_TEST);
+        scratch_.hooks.assign(hooks_.begin(), hooks_.end());
+        for (RenderHook* h : scratch_.hooks) engine_.Guard([&] { h->DrawInCamera(ctx); });
         DrawOutlines(cam, ctx);
     }
     for (auto& r : listeners)
@@ -254,7 +276,8 @@ void RenderSystem::DrawFrame() {
     if (!window_) return;
     inFrame_ = true;
     g_drawing = this;
-    for (RenderHook* h : std::vector<RenderHook*>(hooks_)) engine_.Guard([&] { h->BeforeCameras(); });
+    scratch_.hooks.assign(hooks_.begin(), hooks_.end());
+    for (RenderHook* h : scratch_.hooks) engine_.Guard([&] { h->BeforeCameras(); });
 
     const int W = std::max(1, int(screen_.x)), H = std::max(1, int(screen_.y));
     if (mode_ == Mode::Offscreen) EnsureTarget(screenTarget_, W, H, 1);
@@ -283,12 +306,12 @@ void RenderSystem::DrawFrame() {
     g_light.ambient = {amb.r, amb.g, amb.b};
     g_light.time = float(engine_.time.time);
 
-    std::vector<Camera*> cams;
+    std::vector<Ref<Camera>>& cams = scratch_.cameras;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
-        if (&c->engine() == &engine_) cams.push_back(c);
+        if (&c->engine() == &engine_) cams.emplace_back(c);
     if (cams.empty()) ClearWholeTarget(Color::black());
-    std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
-    for (auto& r : refs)
+    for (auto& r : cams)
         if (Camera* c = r.get()) RenderCamera(*c, boundTargetW_, boundTargetH_, scale);
 
     glDisable(GL_SCISSOR_TEST);
@@ -317,7 +340,8 @@ void RenderSystem::DrawFrame() {
     overlay.system_ = this;
     overlay.viewProj = glm::ortho(0.0f, float(W), 0.0f, float(H), -1000.0f, 1000.0f);
     overlay.viewportSize = {float(W), float(H)};
-    for (RenderHook* h : std::vector<RenderHook*>(hooks_)) engine_.Guard([&] { h->DrawOverlay(overlay); });
+    scratch_.hooks.assign(hooks_.begin(), hooks_.end());
+    for (RenderHook* h : scratch_.hooks) engine_.Guard([&] { h->DrawOverlay(overlay); });
 
     glBindVertexArray(0);
     g_drawing = nullptr;
