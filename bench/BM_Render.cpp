@@ -3,11 +3,15 @@
 // mixing, once shaded and once with every shader replaced by a constant colour (the fill limit).
 // Every frame runs the whole engine frame and waits for the rasteriser (glFinish).
 //
-// The argument is llvmpipe's thread count (LP_NUM_THREADS), set before the context is made and
-// reported as the counter lp_threads; 0 leaves the driver's default (one thread per core).
+// llvmpipe reads its thread count (LP_NUM_THREADS) once per process, so a run measures one count:
+// the one in the environment, or one per core when unset (then pinned to that). It is reported as
+// the counter lp_threads. Ratios come from benchmarks of the same run:
+//   LP_NUM_THREADS=1 silicone-bench --benchmark_filter='BM_RenderShop'   (shaded against flat)
+//   silicone-bench --benchmark_filter='BM_Render(Empty|Shop)$'           (shop against empty)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,14 +37,12 @@ namespace fs = std::filesystem;
 
 constexpr float kStep = 1.0f / 120.0f;
 
-// Pins the rasteriser's threads for the context made next; returns the count in use.
-int PinRasteriserThreads(int threads) {
-    if (threads > 0) {
-        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        return threads;
-    }
-    unsetenv("LP_NUM_THREADS");
-    return int(std::thread::hardware_concurrency());
+// The rasteriser's thread count of this run, pinned in the environment before the first context.
+int PinRasteriserThreads() {
+    if (const char* v = std::getenv("LP_NUM_THREADS"); v && std::atoi(v) > 0) return std::atoi(v);
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
+    return cores;
 }
 
 LaunchOptions OffscreenOptions() {
@@ -79,7 +81,7 @@ void Report(benchmark::State& state, const RenderSystem& r, int threads) {
 }
 
 void BM_RenderEmpty(benchmark::State& state) {
-    const int threads = PinRasteriserThreads(int(state.range(0)));
+    const int threads = PinRasteriserThreads();
     ShippedQuality(state);
     OffscreenEngine e;
     GameObject* cam = GameObject::Create("Main Camera");
@@ -91,10 +93,10 @@ void BM_RenderEmpty(benchmark::State& state) {
     }
     Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderEmpty)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderShowcase(benchmark::State& state) {
-    const int threads = PinRasteriserThreads(int(state.range(0)));
+    const int threads = PinRasteriserThreads();
     ShippedQuality(state);
     OffscreenEngine e;
     ShowcaseScene s;
@@ -106,7 +108,7 @@ void BM_RenderShowcase(benchmark::State& state) {
     }
     Report(state, *e.render, threads);
 }
-BENCHMARK(BM_RenderShowcase)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shop scene as a player has it after buying all three machines, every machine fed a new cube
 // colour every two seconds, so that lumps turn, sweeps and swirls run and gauges cool down.
@@ -164,7 +166,7 @@ struct RenderedShop {
 const Color kColors[] = {{0, 1, 1, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
 
 void RenderShop(benchmark::State& state, bool flat) {
-    const int threads = PinRasteriserThreads(int(state.range(0)));
+    const int threads = PinRasteriserThreads();
     ShippedQuality(state);
     RenderedShop shop;
     if (!shop.ok()) {
@@ -199,7 +201,7 @@ void BM_RenderShop(benchmark::State& state) {
 void BM_RenderShopFlat(benchmark::State& state) {
     RenderShop(state, true);
 }
-BENCHMARK(BM_RenderShop)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderShopFlat)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShopFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

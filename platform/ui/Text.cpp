@@ -59,11 +59,26 @@ void Text::Populate(UiGeometry& geometry, const UiBuildContext& context) {
     Layout(&geometry, context.pixelsPerUnit);
 }
 
+const std::vector<StyledChar>& Text::Parsed() {
+    const bool bold = fontStyle == FontStyle::Bold;
+    if (parsedSize_ != fontSize || parsedBold_ != bold || parsedRich_ != richText || parsedText_ != text) {
+        parsed_ = ParseRichText(text, fontSize, bold, richText);
+        parsedText_ = text;
+        parsedSize_ = fontSize;
+        parsedBold_ = bold;
+        parsedRich_ = richText;
+    }
+    return parsed_;
+}
+
 Vector2 Text::Layout(UiGeometry* geometry, float r) {
     r = r > 1e-4f ? r : 1.0f;
-    const std::vector<StyledChar> chars =
-        ParseRichText(text, fontSize, fontStyle == FontStyle::Bold, richText);
-    std::vector<Item> items;
+    const std::vector<StyledChar>& chars = Parsed();
+    // Layout runs on the main thread, one text at a time: the scratch lists keep their capacity.
+    static std::vector<Item> items;
+    static std::vector<Line> lines;
+    items.clear();
+    lines.clear();
     items.reserve(chars.size());
     for (const StyledChar& c : chars) {
         Item it{c, &Font::Get(c.bold ? Font::Face::Bold : Font::Face::Regular), 0, {}, 0.0f};
@@ -82,7 +97,6 @@ Vector2 Text::Layout(UiGeometry* geometry, float r) {
 
     const Rect rc = rect();
     const float maxWidth = rc.width;
-    std::vector<Line> lines;
     size_t start = 0;
     float x = 0.0f;
     size_t lastSpace = SIZE_MAX;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace eng {
@@ -83,6 +84,13 @@ public:
 
 private:
     Vector2 Layout(UiGeometry* geometry, float pixelsPerUnit);
+    // The styled characters of the text, parsed again only when the text or its style changed.
+    const std::vector<StyledChar>& Parsed();
+
+    std::string parsedText_;
+    float parsedSize_ = -1.0f;
+    bool parsedBold_ = false, parsedRich_ = false;
+    std::vector<StyledChar> parsed_;
 };
 
 }  // namespace eng

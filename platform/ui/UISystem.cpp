@@ -87,8 +87,14 @@ void UISystem::OnShutdown() {
 // ---- layout -------------------------------------------------------------------------------
 
 std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
-    std::vector<Canvas*> out;
-    for (Canvas* c : ComponentList<Canvas>::Get().Of(&engine_)) {
+    return RootCanvasesScratch(screen);
+}
+
+const std::vector<Canvas*>& UISystem::RootCanvasesScratch(bool screen) const {
+    std::vector<Canvas*>& out = scratchCanvases_[screen ? 1 : 0];
+    out.clear();
+    ComponentList<Canvas>::Get().Collect(&engine_, scratchAll_);
+    for (Canvas* c : scratchAll_) {
         if (!c->isRootCanvas()) continue;
         if ((c->renderMode != RenderMode::WorldSpace) == screen) out.push_back(c);
     }
@@ -145,7 +151,7 @@ void UISystem::LayoutCanvas(Canvas& canvas) {
 
 void UISystem::UpdateLayout() {
     for (bool screen : {true, false})
-        for (Canvas* c : RootCanvases(screen)) LayoutCanvas(*c);
+        for (Canvas* c : RootCanvasesScratch(screen)) LayoutCanvas(*c);
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -186,16 +192,29 @@ void UISystem::Build(Canvas& canvas, Batch& batch) {
     UiBuildContext ctx;
     ctx.pixelsPerUnit =
         canvas.renderMode == RenderMode::WorldSpace ? WorldPixelsPerUnit(canvas) : canvas.scaleFactor();
-    UiGeometry geometry;
+    UiGeometry& geometry = batch.geometry;
     for (int attempt = 0; attempt < 2; ++attempt) {
         geometry.Clear();
         const uint64_t generation = Font::atlasGeneration();
         Collect(canvas.gameObject(), geometry, ctx, 1.0f);
         if (Font::atlasGeneration() == generation) break;  // else glyphs moved: build again
     }
+    batch.canvas = &canvas;
     if (!batch.mesh) batch.mesh = std::make_unique<Mesh>();
     Mesh& m = *batch.mesh;
     const auto& verts = geometry.vertices();
+    // The same geometry as last frame: the mesh stays as it is (no upload).
+    bool same = m.vertices().size() == verts.size() && m.triangles() == geometry.indices() &&
+                batch.runs.size() == geometry.runs().size();
+    for (size_t i = 0; same && i < batch.runs.size(); ++i) {
+        const auto &a = batch.runs[i], &b = geometry.runs()[i];
+        same = a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.indexStart == b.indexStart &&
+               a.indexCount == b.indexCount;
+    }
+    for (size_t i = 0; same && i < verts.size(); ++i)
+        same = m.vertices()[i] == verts[i].position && m.uv()[i] == verts[i].uv &&
+               m.colors()[i] == verts[i].color;
+    if (same) return;
     auto& pos = m.EditVertices();
     auto& uv = m.EditUV();
     auto& col = m.EditColors();
@@ -211,7 +230,6 @@ void UISystem::Build(Canvas& canvas, Batch& batch) {
     for (const auto& r : geometry.runs()) subs.push_back({r.indexStart, r.indexCount});
     m.SetSubMeshes(geometry.indices(), std::move(subs));
     batch.runs = geometry.runs();
-    batch.canvas = &canvas;
 }
 
 void UISystem::BeforeCameras() {
@@ -221,7 +239,7 @@ void UISystem::BeforeCameras() {
     if (!textMaterial_) textMaterial_ = Assets::DefaultMaterial("UI/Text");
     std::erase_if(batches_, [](const auto& kv) { return !kv.second.canvas; });
     for (bool screen : {true, false})
-        for (Canvas* c : RootCanvases(screen)) Build(*c, batches_[c]);
+        for (Canvas* c : RootCanvasesScratch(screen)) Build(*c, batches_[c]);
 }
 
 void UISystem::DrawBatch(Batch& batch, RenderContext& ctx, int depthTest) {
@@ -239,8 +257,9 @@ void UISystem::DrawBatch(Batch& batch, RenderContext& ctx, int depthTest) {
 
 void UISystem::DrawInCamera(RenderContext& ctx) {
     if (!ctx.camera) return;
-    std::vector<std::pair<float, Batch*>> order;
-    for (Canvas* c : RootCanvases(false)) {
+    std::vector<std::pair<float, Batch*>>& order = scratchOrder_;
+    order.clear();
+    for (Canvas* c : RootCanvasesScratch(false)) {
         auto it = batches_.find(c);
         if (it == batches_.end() || it->second.runs.empty()) continue;
         if (!(ctx.camera->cullingMask & (1 << RenderLayer::Of(c->gameObject())))) continue;
@@ -253,7 +272,7 @@ void UISystem::DrawInCamera(RenderContext& ctx) {
 }
 
 void UISystem::DrawOverlay(RenderContext& ctx) {
-    for (Canvas* c : RootCanvases(true)) {
+    for (Canvas* c : RootCanvasesScratch(true)) {
         auto it = batches_.find(c);
         if (it != batches_.end()) DrawBatch(it->second, ctx, 0);
     }

@@ -57,8 +57,9 @@ public:
 private:
     struct Batch {
         Ref<Canvas> canvas;
-        std::unique_ptr<Mesh> mesh;
+        std::unique_ptr<Mesh> mesh;  // changed (and uploaded) only when the geometry changed
         std::vector<UiGeometry::Run> runs;
+        UiGeometry geometry;  // kept for its capacity
     };
     struct Press {
         Ref<GameObject> target;  // took the press (pointer down, then up)
@@ -67,6 +68,8 @@ private:
     };
 
     std::vector<Canvas*> RootCanvases(bool screen) const;
+    // The same into a list of the system's (per-frame callers: no allocation in a steady frame).
+    const std::vector<Canvas*>& RootCanvasesScratch(bool screen) const;
     void LayoutCanvas(Canvas& canvas);
     void Build(Canvas& canvas, Batch& batch);
     void Collect(GameObject& go, UiGeometry& geometry, const UiBuildContext& context, float alpha);
@@ -80,6 +83,8 @@ private:
     std::map<int, Press> presses_;
     Ref<Material> imageMaterial_, textMaterial_;
     int drawCalls_ = 0;
+    mutable std::vector<Canvas*> scratchCanvases_[2], scratchAll_;
+    std::vector<std::pair<float, Batch*>> scratchOrder_;
 };
 
 }  // namespace eng
