@@ -127,6 +127,11 @@ private:
     Quaternion localRotation_ = QuaternionIdentity();
     Vector3 localScale_{1.0f};
     uint64_t version_ = 1;
+    // World values as of a version (a change here or above bumps it, so they are worked out again).
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_ = QuaternionIdentity();
+    mutable Vector3 worldScale_{1.0f};
+    mutable uint64_t worldVersion_ = 0, rotationVersion_ = 0, scaleVersion_ = 0;
 };
 
 // ---- game object --------------------------------------------------------------------------

@@ -37,10 +37,12 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
+    if (worldVersion_ == version_) return world_;
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+    world_ = parent() ? parent()->localToWorldMatrix() * local : local;
+    worldVersion_ = version_;
+    return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -51,13 +53,19 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    if (const Transform* p = parent()) return p->rotation() * localRotation_;
-    return localRotation_;
+    if (rotationVersion_ == version_) return worldRotation_;
+    const Transform* p = parent();
+    worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+    rotationVersion_ = version_;
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    if (scaleVersion_ == version_) return worldScale_;
+    const Transform* p = parent();
+    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    scaleVersion_ = version_;
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -31,6 +31,7 @@ std::unique_ptr<Material> Material::Clone() const {
     Sync();
     m->values_ = values_;
     m->syncedRevision_ = syncedRevision_;
+    m->syncedShader_ = syncedShader_;
     return m;
 }
 
@@ -41,21 +42,19 @@ void Material::SetShader(Shader* shader) {
 }
 
 void Material::Sync() const {
-    if (syncedRevision_ == shader_->revision() && values_.size() >= shader_->properties().size()) {
-        bool same = true;
-        for (size_t i = 0; i < shader_->properties().size() && same; ++i)
-            same = values_[i].name == shader_->properties()[i].name;
-        if (same) return;
-    }
+    if (syncedShader_ == shader_ && syncedRevision_ == shader_->revision() &&
+        values_.size() >= shader_->properties().size())
+        return;
     std::vector<Value> old = std::move(values_);
     values_.clear();
     for (const auto& p : shader_->properties()) {
         Value v;
         v.name = p.name;
+        v.id = Shader::PropertyToID(p.name);
         v.type = p.type;
         v.v = p.defaultValue;
         for (auto& o : old)
-            if (o.name == p.name && o.set) {
+            if (o.id == v.id && o.set) {
                 v.v = o.v;
                 v.texture = o.texture;
                 v.set = true;
@@ -67,75 +66,104 @@ void Material::Sync() const {
     for (auto& o : old)
         if (o.set) values_.push_back(std::move(o));
     syncedRevision_ = shader_->revision();
+    syncedShader_ = shader_;
 }
 
-const Material::Value* Material::Find(std::string_view name) const {
+const Material::Value* Material::Find(int id) const {
     Sync();
     for (const auto& v : values_)
-        if (v.name == name) return &v;
+        if (v.id == id) return &v;
     return nullptr;
 }
 
-Material::Value* Material::Slot(std::string_view name, ShaderPropertyType type) {
+Material::Value* Material::Slot(int id, std::string_view name, ShaderPropertyType type) {
     Sync();
     for (auto& v : values_)
-        if (v.name == name) return &v;
+        if (v.id == id) return &v;
     Value v;
     v.name = std::string(name);
+    v.id = id;
     v.type = type;
     values_.push_back(std::move(v));
     return &values_.back();
 }
 
-void Material::SetColor(std::string_view name, const Color& c) {
-    Value* v = Slot(name, ShaderPropertyType::Color);
+void Material::SetColor(int id, const Color& c) {
+    Value* v = Slot(id, Shader::PropertyName(id), ShaderPropertyType::Color);
     v->v = c.vec4();
     v->set = true;
 }
-
-Color Material::GetColor(std::string_view name) const {
-    const Value* v = Find(name);
+Color Material::GetColor(int id) const {
+    const Value* v = Find(id);
     return v ? Color(v->v.x, v->v.y, v->v.z, v->v.w) : Color();
 }
-
-void Material::SetFloat(std::string_view name, float f) {
-    Value* v = Slot(name, ShaderPropertyType::Float);
+void Material::SetFloat(int id, float f) {
+    Value* v = Slot(id, Shader::PropertyName(id), ShaderPropertyType::Float);
     v->v = Vector4(f, 0.0f, 0.0f, 0.0f);
     v->set = true;
 }
-
-float Material::GetFloat(std::string_view name) const {
-    const Value* v = Find(name);
+float Material::GetFloat(int id) const {
+    const Value* v = Find(id);
     return v ? v->v.x : 0.0f;
 }
-
-void Material::SetVector(std::string_view name, const Vector4& vec) {
-    Value* v = Slot(name, ShaderPropertyType::Vector);
+void Material::SetVector(int id, const Vector4& vec) {
+    Value* v = Slot(id, Shader::PropertyName(id), ShaderPropertyType::Vector);
     v->v = vec;
     v->set = true;
 }
-
-Vector4 Material::GetVector(std::string_view name) const {
-    const Value* v = Find(name);
+Vector4 Material::GetVector(int id) const {
+    const Value* v = Find(id);
     return v ? v->v : Vector4(0.0f);
 }
-
-void Material::SetTexture(std::string_view name, Texture* t) {
-    Value* v = Slot(name, ShaderPropertyType::Texture);
+void Material::SetTexture(int id, Texture* t) {
+    Value* v = Slot(id, Shader::PropertyName(id), ShaderPropertyType::Texture);
     v->texture = t;
     v->set = true;
 }
-
-Texture* Material::GetTexture(std::string_view name) const {
-    const Value* v = Find(name);
+Texture* Material::GetTexture(int id) const {
+    const Value* v = Find(id);
     return v ? v->texture.get() : nullptr;
+}
+
+// By name: the name resolves to its id (a lookup, no search through the values).
+void Material::SetColor(std::string_view name, const Color& c) {
+    Value* v = Slot(Shader::PropertyToID(name), name, ShaderPropertyType::Color);
+    v->v = c.vec4();
+    v->set = true;
+}
+Color Material::GetColor(std::string_view name) const {
+    return GetColor(Shader::PropertyToID(name));
+}
+void Material::SetFloat(std::string_view name, float f) {
+    Value* v = Slot(Shader::PropertyToID(name), name, ShaderPropertyType::Float);
+    v->v = Vector4(f, 0.0f, 0.0f, 0.0f);
+    v->set = true;
+}
+float Material::GetFloat(std::string_view name) const {
+    return GetFloat(Shader::PropertyToID(name));
+}
+void Material::SetVector(std::string_view name, const Vector4& vec) {
+    Value* v = Slot(Shader::PropertyToID(name), name, ShaderPropertyType::Vector);
+    v->v = vec;
+    v->set = true;
+}
+Vector4 Material::GetVector(std::string_view name) const {
+    return GetVector(Shader::PropertyToID(name));
+}
+void Material::SetTexture(std::string_view name, Texture* t) {
+    Value* v = Slot(Shader::PropertyToID(name), name, ShaderPropertyType::Texture);
+    v->texture = t;
+    v->set = true;
+}
+Texture* Material::GetTexture(std::string_view name) const {
+    return GetTexture(Shader::PropertyToID(name));
 }
 
 void Material::CopyPropertiesFrom(const Material& other) {
     other.Sync();
     for (const auto& v : other.values_) {
         if (!v.set || !HasProperty(v.name)) continue;
-        Value* mine = Slot(v.name, v.type);
+        Value* mine = Slot(v.id, v.name, v.type);
         mine->v = v.v;
         mine->texture = v.texture;
         mine->set = true;

@@ -56,6 +56,15 @@ public:
     void SetTexture(std::string_view name, Texture* t);
     Texture* GetTexture(std::string_view name) const;
     bool HasProperty(std::string_view name) const { return shader_->FindPropertyIndex(name) >= 0; }
+    // The same by property id (Shader::PropertyToID), for code that sets properties every frame.
+    void SetColor(int id, const Color& c);
+    Color GetColor(int id) const;
+    void SetFloat(int id, float v);
+    float GetFloat(int id) const;
+    void SetVector(int id, const Vector4& v);
+    Vector4 GetVector(int id) const;
+    void SetTexture(int id, Texture* t);
+    Texture* GetTexture(int id) const;
     // Copies the values that both materials' shaders declare.
     void CopyPropertiesFrom(const Material& other);
 
@@ -70,13 +79,14 @@ public:
 private:
     struct Value {
         std::string name;
+        int id = 0;
         ShaderPropertyType type = ShaderPropertyType::Float;
         Vector4 v{0.0f};
         Ref<Texture> texture;
         bool set = false;
     };
-    Value* Slot(std::string_view name, ShaderPropertyType type);
-    const Value* Find(std::string_view name) const;
+    Value* Slot(int id, std::string_view name, ShaderPropertyType type);
+    const Value* Find(int id) const;
     void Sync() const;  // lines values up with the shader's properties after a shader change
 
     std::string name_;
@@ -84,6 +94,7 @@ private:
     int renderQueue_ = -1;
     mutable std::vector<Value> values_;  // the shader's properties first, in its order; then undeclared ones
     mutable uint64_t syncedRevision_ = 0;
+    mutable const Shader* syncedShader_ = nullptr;
 };
 
 }  // namespace eng

@@ -29,6 +29,9 @@ void RenderSystem::DrawOutlines(const Camera& camera, RenderContext& ctx) {
     if (scratch_.outlined.empty()) return;
     if (!outlineMaterial_) outlineMaterial_ = Assets::DefaultMaterial("Hidden/Outline");
     Material* outlineMaterial = outlineMaterial_.get();
+    static const int kColor = Shader::PropertyToID("_OutlineColor");
+    static const int kWidth = Shader::PropertyToID("_OutlineWidth");
+    static const int kViewport = Shader::PropertyToID("_ViewportSize");
     std::vector<DrawItem>& items = scratch_.items;
     for (HighlightEffect* h : scratch_.effects) {
         if (!Draws(*h)) continue;
@@ -46,10 +49,10 @@ void RenderSystem::DrawOutlines(const Camera& camera, RenderContext& ctx) {
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         Color c = h->outlineColor;
         c.a *= std::clamp(h->outline, 0.0f, 1.0f);
-        outlineMaterial->SetColor("_OutlineColor", c);
-        outlineMaterial->SetVector("_ViewportSize", Vector4(ctx.viewportSize, 0.0f, 0.0f));
+        outlineMaterial->SetColor(kColor, c);
+        outlineMaterial->SetVector(kViewport, Vector4(ctx.viewportSize, 0.0f, 0.0f));
         const float targetHeight = ctx.viewportSize.y / std::max(1e-6f, float(camera.rect.height));
-        outlineMaterial->SetFloat("_OutlineWidth", h->outlineWidth * targetHeight / 640.0f);
+        outlineMaterial->SetFloat(kWidth, h->outlineWidth * targetHeight / 640.0f);
         for (DrawItem d : items) {
             d.material = outlineMaterial;
             Draw(d, ctx, 1, true);

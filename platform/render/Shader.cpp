@@ -48,7 +48,40 @@ Shader* Shader::Find(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+struct PropertyIds {
+    std::map<std::string, int, std::less<>> ids;
+    std::vector<std::string> names{""};  // by id; 0 is no property
+};
+PropertyIds& Ids() {
+    static auto* ids = new PropertyIds();  // lives for the process
+    return *ids;
+}
+}  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+    PropertyIds& p = Ids();
+    if (auto it = p.ids.find(name); it != p.ids.end()) return it->second;
+    const int id = int(p.names.size());
+    p.ids.emplace(std::string(name), id);
+    p.names.emplace_back(name);
+    return id;
+}
+
+const std::string& Shader::PropertyName(int id) {
+    const PropertyIds& p = Ids();
+    return p.names[id > 0 && size_t(id) < p.names.size() ? size_t(id) : 0];
+}
+
+int Shader::FindPropertyIndex(int id) const {
+    for (size_t i = 0; i < propertyIds_.size(); ++i)
+        if (propertyIds_[i] == id) return int(i);
+    return -1;
+}
+
 void Shader::Resolve() {
+    propertyIds_.clear();
+    for (const auto& p : desc_.properties) propertyIds_.push_back(PropertyToID(p.name));
     const int main = FindPropertyIndex(desc_.mainTexture);
     mainTextureIndex_ = main >= 0 && desc_.properties[main].type == ShaderPropertyType::Texture ? main : -1;
     keywordIndices_.clear();

@@ -82,6 +82,12 @@ public:
     const ShaderDesc& desc() const { return desc_; }
     int renderQueue() const { return desc_.renderQueue; }
     int FindPropertyIndex(std::string_view name) const;
+    // A process-wide id for a property name, the same for every shader: resolve a name once and set
+    // properties by id in per-frame code (no search by name).
+    static int PropertyToID(std::string_view name);
+    static const std::string& PropertyName(int id);  // empty for an unknown id
+    int FindPropertyIndex(int id) const;
+    const std::vector<int>& propertyIds() const { return propertyIds_; }
     // Resolved once per registration: the main texture's property index (-1 without one) and each
     // keyword's float property index (-1 when undeclared).
     int mainTextureIndex() const { return mainTextureIndex_; }
@@ -129,6 +135,7 @@ private:
     uint64_t builtRevision_ = 0;
     int mainTextureIndex_ = -1;
     std::vector<int> keywordIndices_;
+    std::vector<int> propertyIds_;  // per declared property
     friend struct ShaderRegistry;
 };
 
