@@ -7,7 +7,7 @@
 // the one in the environment, or one per core when unset (then pinned to that). It is reported as
 // the counter lp_threads. Ratios come from benchmarks of the same run:
 //   LP_NUM_THREADS=1 silicone-bench --benchmark_filter='BM_RenderShop'   (shaded against flat)
-//   silicone-bench --benchmark_filter='BM_Render(Empty|Shop)$'           (shop against empty)
+//   silicone-bench --benchmark_filter='BM_Render(Empty|Shop)/'           (shop against empty)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

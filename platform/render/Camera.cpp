@@ -104,15 +104,21 @@ Ray Camera::ScreenPointToRay(const Vector2& s) const {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    auto& list = ComponentList<Camera>::Get();
-    std::vector<Camera*> cams = list.Of(Engine::TryCurrent());
-    std::stable_sort(cams.begin(), cams.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> cams;
+    CollectCameras(cams);
     return cams;
 }
 
+void Camera::CollectCameras(std::vector<Camera*>& cams) {
+    ComponentList<Camera>::Get().Collect(Engine::TryCurrent(), cams);
+    // By depth, enabling order among equals (an insertion sort: a handful of cameras, no buffer).
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
+}
+
 Camera* Camera::main() {
-    const std::vector<Camera*> cams = allCameras();
+    static std::vector<Camera*> cams;  // main thread only; keeps its capacity
+    CollectCameras(cams);
     for (Camera* c : cams)
         if (c->gameObject().CompareTag("MainCamera")) return c;
     for (Camera* c : cams)

@@ -74,6 +74,8 @@ public:
     static Camera* main();
     // Enabled cameras of the running engine in render order (depth, then enabling order).
     static std::vector<Camera*> allCameras();
+    // The same into a caller's list (no allocation once it has grown).
+    static void CollectCameras(std::vector<Camera*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -133,9 +133,11 @@ private:
         int queue;
         float distance;
         bool mark;  // marks its pixels in the stencil (an outlined renderer)
+        int order;  // in collection order (ties keep it)
     };
     struct Scratch {
         std::vector<Ref<Camera>> cameras;
+        std::vector<Camera*> cameraList;
         std::vector<Ref<Component>> listeners;
         std::vector<RenderHook*> hooks;
         std::vector<Renderer*> renderers, outlined;

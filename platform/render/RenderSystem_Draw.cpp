@@ -230,19 +230,22 @@ void RenderSystem::RenderCamera(Camera& cam, int targetW, int targetH, float sca
                 std::find(scratch_.outlined.begin(), scratch_.outlined.end(), r) != scratch_.outlined.end();
             for (const DrawItem& it : items) {
                 const int queue = it.material ? it.material->renderQueue() : RenderQueue::Geometry;
-                (queue <= 2500 ? opaque : transparent)
-                    .push_back({it, queue, distance, outlined && it.highlightable});
+                auto& list = queue <= 2500 ? opaque : transparent;
+                list.push_back({it, queue, distance, outlined && it.highlightable, int(list.size())});
             }
         }
         // Opaque front to back, so that the depth test spares the rasteriser hidden pixels.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
+        // Ties keep the collection order (std::sort with the order as the last key: no buffer).
+        std::sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            return a.distance < b.distance;
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.order < b.order;
         });
-        std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) {
+        std::sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.item.sortingOrder != b.item.sortingOrder) return a.item.sortingOrder < b.item.sortingOrder;
-            return a.distance > b.distance;
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return a.order < b.order;
         });
         bool marking = false;
         auto draw = [&](const Sorted& s) {
@@ -308,7 +311,8 @@ void RenderSystem::DrawFrame() {
 
     std::vector<Ref<Camera>>& cams = scratch_.cameras;
     cams.clear();
-    for (Camera* c : Camera::allCameras())
+    Camera::CollectCameras(scratch_.cameraList);
+    for (Camera* c : scratch_.cameraList)
         if (&c->engine() == &engine_) cams.emplace_back(c);
     if (cams.empty()) ClearWholeTarget(Color::black());
     for (auto& r : cams)

@@ -154,7 +154,9 @@ void Image::Filled(UiGeometry& g, const Rect& r, Vector2 uv0, Vector2 uv1, const
     if (fillClockwise) lo += range * (1.0f - f);
     const float span = range * f;
     {
-        std::vector<float> angles{lo};
+        // The start, up to four corners and the end: a fixed array (no allocation per frame).
+        float angles[6] = {lo};
+        size_t count = 1;
         // Corners of the rectangle inside the swept range keep the fan's edge on the rectangle.
         const Vector2 corners[4] = {r.min(), {r.x + r.width, r.y}, r.max(), {r.x, r.y + r.height}};
         for (const Vector2& k : corners) {
@@ -163,12 +165,13 @@ void Image::Filled(UiGeometry& g, const Rect& r, Vector2 uv0, Vector2 uv1, const
             float a = std::atan2(d.y, d.x);
             while (a < lo) a += 2.0f * kPi;
             while (a >= lo + 2.0f * kPi) a -= 2.0f * kPi;
-            if (a > lo && a < lo + span) angles.push_back(a);
+            if (a > lo && a < lo + span) angles[count++] = a;
         }
-        angles.push_back(lo + span);
-        std::sort(angles.begin(), angles.end());
+        angles[count++] = lo + span;
+        for (size_t i = 1; i < count; ++i)
+            for (size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
         const UiVertex cv = V(centre, UvAt(r, uv0, uv1, centre), c);
-        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        for (size_t i = 0; i + 1 < count; ++i) {
             const Vector2 p = Exit(r, centre, angles[i]), q = Exit(r, centre, angles[i + 1]);
             g.AddTriangle(cv, V(p, UvAt(r, uv0, uv1, p), c), V(q, UvAt(r, uv0, uv1, q), c));
         }

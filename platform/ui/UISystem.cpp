@@ -100,12 +100,15 @@ const std::vector<Canvas*>& UISystem::RootCanvasesScratch(bool screen) const {
     }
     if (screen) {
         // Camera canvases under overlay ones, then by sorting order (enabling order breaks ties).
-        std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        // An insertion sort keeps equals in order without a buffer (a handful of canvases).
+        auto before = [](const Canvas* a, const Canvas* b) {
             const bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay || !a->worldCamera;
             const bool bo = b->renderMode == RenderMode::ScreenSpaceOverlay || !b->worldCamera;
             if (ao != bo) return !ao;
             return a->sortingOrder < b->sortingOrder;
-        });
+        };
+        for (size_t i = 1; i < out.size(); ++i)
+            for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
     }
     return out;
 }
@@ -158,11 +161,14 @@ void UISystem::UpdateLayout() {
 
 void UISystem::Collect(GameObject& go, UiGeometry& geometry, const UiBuildContext& context, float alpha) {
     if (!go.activeInHierarchy()) return;
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>())
-        if (g->isActiveAndEnabled()) alpha = (g->ignoreParentGroups ? 1.0f : alpha) * Clamp01(g->alpha);
+    // The object's components directly (no list made per object and frame).
+    for (const auto& c : go.components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled())
+            alpha = (g->ignoreParentGroups ? 1.0f : alpha) * Clamp01(g->alpha);
     if (alpha > 0.0f) {
-        for (Graphic* g : go.GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (const auto& c : go.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
             geometry.SetGraphic(go.transform().localToWorldMatrix(), alpha);
             engine_.Guard([&] { g->Populate(geometry, context); });
         }
