@@ -141,16 +141,19 @@ struct RenderedShop {
         PlayerPrefs::SetFloat("Active_machine_20", 300.0f);
         engine.scenes.LoadScene("Game");
         engine.scenes.ApplyRequests();
-        Run(4.0f);
+        // Machine 0 is fed half a second after the shop's first frame, bought machines as they come
+        // in; a loaded machine can take longer to bring the scene up, so wait for it (up to 30 s).
+        for (int step = 0; step < 60 && !Fed(); ++step) Run(0.5f);
+        if (!Fed()) error = "the shop did not come up with three machines fed";
+    }
+    bool Fed() {
         silicone::GameManager* gm = silicone::GameManager::Instance();
         for (int i = 0; i < 3; ++i) {
             machines[i] = gm ? gm->Machine(i) : nullptr;
-            if (!machines[i] || !machines[i]->isActiveAndEnabled() || !machines[i]->HasWhiteSilicone()) {
-                error =
-                    "the shop did not come up with three machines fed (machine " + std::to_string(i) + ")";
-                return;
-            }
+            if (!machines[i] || !machines[i]->isActiveAndEnabled() || !machines[i]->HasWhiteSilicone())
+                return false;
         }
+        return true;
     }
     ~RenderedShop() {
         engine.Shutdown();
