@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/assets.h"
+#include "platform/codecs.h"
 
 namespace eng {
 namespace {
