@@ -37,10 +37,19 @@ public:
 
 struct CodecContext {
     RefResolver* refs = nullptr;
-    std::string error;  // what was expected, when a read fails
-    std::string where;  // JSON pointer below the value read, when a read fails ("/list/2/name")
+    bool designer = false;  // designer data: a record's unknown members are errors, not ignored
+    std::string error;      // what was expected, when a read fails
+    std::string where;      // JSON pointer below the value read, when a read fails ("/list/2/name")
     std::string Describe() const { return (where.empty() ? std::string() : where + ": ") + "expected " + error; }
 };
+
+// Deepest nesting of arrays and objects in any JSON the game reads (designer files, script values,
+// stored records): the parser and every reader of the tree recurse per level.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses text as JSON nested at most kMaxJsonDepth deep, with every number within a double's range.
+// On failure error reads "line L, column C: <what was expected>" and out is untouched.
+bool ParseJson(std::string_view text, json& out, std::string& error);
 
 // FieldCodec<T>: Write(value, ctx) -> json; Read(json, value&, ctx) -> bool; TypeName().
 template <class T, class = void>
@@ -79,6 +88,10 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const;
 };
 
+// Whether v (a number, or a list of numbers) lies within [lo, hi]; other values pass to the field's codec.
+bool InRange(const json& v, double lo, double hi, CodecContext& ctx);
+std::string NumberText(double d);
+
 template <class T>
 class TypeBuilder {
 public:
@@ -87,6 +100,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
+        last_ = nullptr;
         if (Has(name)) return *this;
         FieldInfo f;
         f.name = name;
@@ -101,6 +115,21 @@ public:
             return true;
         };
         info_.fields.push_back(std::move(f));
+        last_ = &info_.fields.back();
+        return *this;
+    }
+
+    // The editing range of the field declared last (numbers, or lists of them): a value outside it
+    // is refused with what was expected.
+    TypeBuilder& Range(double lo, double hi) {
+        if (!last_) return *this;
+        last_->set = [inner = std::move(last_->set), lo, hi](void* self, const json& v, CodecContext& ctx) {
+            if (!InRange(v, lo, hi, ctx)) {
+                ctx.error = "a number from " + NumberText(lo) + " to " + NumberText(hi);
+                return false;
+            }
+            return inner(self, v, ctx);
+        };
         return *this;
     }
 
@@ -108,6 +137,7 @@ public:
     template <class G, class S>
     TypeBuilder& Property(const char* name, G getter, S setter) {
         using M = std::decay_t<decltype(getter(std::declval<const T&>()))>;
+        last_ = nullptr;
         if (Has(name)) return *this;
         FieldInfo f;
         f.name = name;
@@ -122,6 +152,7 @@ public:
             return true;
         };
         info_.fields.push_back(std::move(f));
+        last_ = &info_.fields.back();
         return *this;
     }
 
@@ -145,6 +176,7 @@ private:
     }
 
     TypeInfo& info_;
+    FieldInfo* last_ = nullptr;
 };
 
 // ---- codecs -------------------------------------------------------------------------------
@@ -244,6 +276,14 @@ struct FieldCodec<std::string> {
     }
 };
 
+// An enumeration that lists its values, with a function found by argument lookup beside it:
+//   constexpr std::array<MixType, 5> EnumValues(MixType) { return {...}; }
+// is read only as one of them.
+template <class T>
+concept ListedEnum = std::is_enum_v<T> && requires(T t) {
+    EnumValues(t);
+};
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* TypeName() { return "enumeration (integer)"; }
@@ -253,8 +293,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
             ctx.error = "enumeration (integer)";
             return false;
         }
-        v = static_cast<T>(j.get<int64_t>());
-        return true;
+        const int64_t i = j.get<int64_t>();
+        if constexpr (ListedEnum<T>) {
+            std::string listed;
+            for (T e : EnumValues(T{})) {
+                if (static_cast<int64_t>(e) == i) {
+                    v = e;
+                    return true;
+                }
+                listed += (listed.empty() ? "" : ", ") + std::to_string(static_cast<int64_t>(e));
+            }
+            ctx.error = "one of the enumeration's values (" + listed + ")";
+            return false;
+        } else {
+            v = static_cast<T>(i);
+            return true;
+        }
     }
 };
 
@@ -358,7 +412,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires { &T::templ
             ctx.error = "object";
             return false;
         }
-        for (const auto& f : RecordType<T>().fields) {
+        const TypeInfo& type = RecordType<T>();
+        if (ctx.designer)
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (!type.FindField(it.key())) {
+                    ctx.where = "/" + it.key();
+                    ctx.error = "a field of the record (no such field)";
+                    return false;
+                }
+        for (const auto& f : type.fields) {
             auto it = j.find(f.name);
             if (it == j.end()) continue;
             if (!f.set(&v, *it, ctx)) {

@@ -32,8 +32,9 @@ std::string ToJson(const T& record) {
 template <class T>
 bool FromJson(std::string_view text, T& record) {
     try {
-        const json j = json::parse(text.begin(), text.end(), nullptr, false);
-        if (j.is_discarded()) return false;
+        json j;
+        std::string error;
+        if (!ParseJson(text, j, error)) return false;
         T out{};
         CodecContext ctx;
         if (!FieldCodec<T>::Read(j, out, ctx)) return false;
