@@ -32,6 +32,13 @@ done
 bad "--data-dir needs a folder" --script "$work/s.txt" --data-dir ""
 bad "--audio-out needs a file in an existing folder" --script "$work/s.txt" --audio-out "$work/missing/out.wav"
 
+# A sound file that cannot be written (here a folder) stops the run that asked for it.
+"$game" --headless --data-dir "$work/data" --script "$work/s.txt" --audio-out "$work/folder" > "$work/out.txt" 2>&1
+status=$?
+if [ "$status" = 0 ] || ! grep -q -F "Audio: cannot write $work/folder" "$work/out.txt" || grep -q "^ran" "$work/out.txt"; then
+  echo "--audio-out a folder: status $status; output:"; cat "$work/out.txt"; fail=1
+fi
+
 # Words after a command that takes none are script errors in the game too.
 printf 'store now\n' > "$work/store.txt"
 "$game" --headless --data-dir "$work/data" --script "$work/store.txt" > "$work/out.txt" 2>&1
