@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every
-# test there, the random-play soak included. Leaks inside the graphics driver's own libraries are
-# suppressed (scripts/lsan.supp); everything else a sanitizer finds fails the run.
+# test there, the random-play soak included, then the real-window test under a virtual X display.
+# Leaks inside system modules the game does not own are suppressed (scripts/lsan.supp); everything
+# else a sanitizer finds fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo scripts/setup.sh -DSILICONE_SANITIZE=ON -DSILICONE_BENCH=OFF
@@ -12,3 +13,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
 cd build-asan
 ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
+# The window path: ctest runs every test offscreen, so the real-window test runs here on its own.
+out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='WindowedShowcase.*' 2>&1) || {
+  echo "$out"
+  exit 1
+}
+if ! grep -q "^\[  PASSED  \] 1 test" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
+  echo "$out"
+  echo "test-sanitize: the real-window test did not run"
+  exit 1
+fi
