@@ -48,7 +48,7 @@ if [ "$status" != 2 ] || ! grep -q -F "script error: line 1: store: expected not
 fi
 
 # SIGTERM and SIGINT during a long wait: the run ends through the quit path with 128 + the signal, and
-# the store it leaves opens cleanly.
+# the store it flushed opens cleanly with the game's entries.
 { echo "echo started"; for _ in $(seq 50); do echo "wait 3600"; done; echo "echo never"; } > "$work/long.txt"
 for sig in TERM INT; do
   rm -rf "$work/data"
@@ -66,7 +66,7 @@ for sig in TERM INT; do
   fi
   printf 'store\n' > "$work/store.txt"
   "$game" --headless --data-dir "$work/data" --script "$work/store.txt" > "$work/out.txt" 2>&1
-  if [ $? != 0 ] || grep -q -i "moved aside\|damaged" "$work/out.txt" || [ ! -f "$work/data/prefs.sqlite" ]; then
+  if [ $? != 0 ] || grep -q "moved aside" "$work/out.txt" || ! grep -q '"PlayerMoney":' "$work/out.txt"; then
     echo "SIG$sig: the store after the signal does not open cleanly:"; tail -n 20 "$work/out.txt"; fail=1
   fi
 done
