@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
-# $SANITIZE_BUILD_DIR) and runs every
-# test there, the random-play soak included, then the real-window test under a virtual X display.
+# $SANITIZE_BUILD_DIR) and runs every test there, the random-play soak included, then the
+# real-window test under a virtual X display.
 # Leaks inside system modules the game does not own are suppressed (scripts/lsan.supp); everything
 # else a sanitizer finds fails the run.
 set -euo pipefail
