@@ -15,11 +15,11 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("_startScene", &GameSettingsMeta::_startScene);
-        t.Field("_loadLevel", &GameSettingsMeta::_loadLevel);
+        t.Field("_loadLevel", &GameSettingsMeta::_loadLevel).Range(1, 2147483647);
         t.Field("_enableDebug", &GameSettingsMeta::_enableDebug);
         t.Field("_startMoney", &GameSettingsMeta::_startMoney);
-        t.Field("_errorRate", &GameSettingsMeta::_errorRate);
-        t.Field(kColorErrorRateKey, &GameSettingsMeta::_сolorErrorRate);
+        t.Field("_errorRate", &GameSettingsMeta::_errorRate).Range(0, 0.99);
+        t.Field(kColorErrorRateKey, &GameSettingsMeta::_сolorErrorRate).Range(0, 0.99);
     }
 
     Scenes StartScene() const { return _startScene; }

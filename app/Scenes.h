@@ -1,6 +1,7 @@
 // The game's scenes; a scene is loaded by its enumerator's name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,17 @@ enum class Scenes : int32_t {
     DRAFT_Kestrel = 103,
     Null = -1,  // named "NULL"
 };
+
+constexpr std::array<Scenes, 8> EnumValues(Scenes) {
+    return {Scenes::MainMenu,
+            Scenes::Game,
+            Scenes::Starter,
+            Scenes::DRAFT_1,
+            Scenes::Silicone_Deformation,
+            Scenes::Silicone_Mixing,
+            Scenes::DRAFT_Kestrel,
+            Scenes::Null};
+}
 
 // The enumerator's name ("Game", "DRAFT_1", "NULL"); a value without a name gives its number.
 std::string ScenesName(Scenes scene);

@@ -6,10 +6,37 @@
 #include "data/GameInfo.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/prefab.h"
 
 namespace silicone {
 
 ENG_REGISTER(SiliconeDirector)
+
+namespace {
+
+// The start scene must be a listed scene other than the one that starts the director: a scene that
+// never loads leaves the screen black, and the director's own scene would make a new one every frame.
+const bool kStartSceneChecked = [] {
+    eng::JsonSceneSource::AddCheck("SiliconeDirector", [](const eng::Component& c,
+                                                          const eng::JsonSceneSource& source,
+                                                          const std::string& scene, std::string& error) {
+        const auto& settings = static_cast<const SiliconeDirector&>(c).appSettings();
+        if (!settings) return true;  // reported when the director starts
+        const std::string name = ScenesName(settings->StartScene());
+        std::string why;
+        if (source.BuildIndexOf(name) < 0)
+            why = "\"" + name + "\" is not in scenes/index.json";
+        else if (name == source.startupScene() || name == scene)
+            why = "\"" + name + "\" is the scene that starts the director";
+        if (why.empty()) return true;
+        error =
+            settings.path() + ": /_startScene: expected a listed scene to start the game in (" + why + ")";
+        return false;
+    });
+    return true;
+}();
+
+}  // namespace
 
 void SiliconeDirector::Start() {
     // The logger switch comes from the settings before any manager writes to the log.

@@ -42,6 +42,8 @@ public:
     void Start() override;
     void OnApplicationQuit() override;
 
+    const eng::Asset<GameSettingsMeta>& appSettings() const { return _appSettings; }
+
 private:
     eng::Asset<GameSettingsMeta> _appSettings;
     static inline eng::Ref<SiliconeDirector> instance;

@@ -32,7 +32,7 @@ private:
 template <class B>
 void ColorSettings::Reflect(B& t) {
     t.Field("_color", &ColorSettings::_color);
-    t.Field("_amount", &ColorSettings::_amount);
+    t.Field("_amount", &ColorSettings::_amount).Range(0, 9);
     t.Field("_isGoodColor", &ColorSettings::_isGoodColor);
 }
 

@@ -26,8 +26,8 @@ private:
 template <class B>
 void DamageSettings::Reflect(B& t) {
     t.Field("_damageID", &DamageSettings::_damageID);
-    t.Field("_siliconeRadius", &DamageSettings::_siliconeRadius);
-    t.Field("_siliconeForce", &DamageSettings::_siliconeForce);
+    t.Field("_siliconeRadius", &DamageSettings::_siliconeRadius).Range(0, 4);
+    t.Field("_siliconeForce", &DamageSettings::_siliconeForce).Range(0, 4);
 }
 
 }  // namespace silicone

@@ -1,5 +1,7 @@
 #include "main/ScriptDriver.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -43,6 +45,68 @@ std::string SelectorWord(std::string& rest) {
     std::string w = rest.substr(0, i);
     rest = Trim(rest.substr(i));
     return w;
+}
+
+// Longest wait a line may ask for, in game seconds: a typo must not hang a run.
+constexpr double kMaxSeconds = 3600.0;
+
+// A non-negative decimal: digits with an optional fraction ("2", "0.5", ".5"); no sign, exponent,
+// hexadecimal, infinity or trailing text.
+bool Decimal(const std::string& s, double& out) {
+    size_t digits = 0, dots = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++dots;
+        else
+            return false;
+    }
+    if (digits == 0 || dots > 1) return false;
+    out = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+// A screen coordinate: a decimal, negative allowed (a point left of or above the screen).
+bool Coordinate(const std::string& s, float& out) {
+    double d;
+    if (!Decimal(s[0] == '-' ? s.substr(1) : s, d)) return false;
+    out = static_cast<float>(s[0] == '-' ? -d : d);
+    return true;
+}
+
+// A whole count: digits only.
+bool Count(const std::string& s, int64_t& out) {
+    if (s.empty() || s.size() > 15 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(s);
+    return true;
+}
+
+// Splits rest into words.
+std::vector<std::string> Words(std::string rest) {
+    std::vector<std::string> out;
+    for (std::string w = Word(rest); !w.empty(); w = Word(rest)) out.push_back(w);
+    return out;
+}
+
+// Where a line's end-of-line comment (" # ...") starts, outside texts of JSON values; npos if none.
+size_t CommentStart(const std::string& line) {
+    bool inText = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '#' && i > 0 && (line[i - 1] == ' ' || line[i - 1] == '\t') &&
+                   (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) {
+            return i;
+        }
+    }
+    return std::string::npos;
 }
 
 bool JsonEquals(const json& a, const json& b) {
@@ -98,7 +162,35 @@ ScriptDriver::ScriptDriver(Engine& engine, float fps, std::ostream& out) : engin
 void ScriptDriver::AddCommand(std::string name, Command command) { commands_.emplace_back(std::move(name), std::move(command)); }
 
 void ScriptDriver::Frames(int64_t n) {
-    for (int64_t i = 0; i < n && !quit(); ++i) engine_.Frame(1.0f / fps_);
+    for (int64_t i = 0; i < n && !quit(); ++i) {
+        if (Interrupted()) return;
+        engine_.Frame(1.0f / fps_);
+    }
+}
+
+bool ScriptDriver::Interrupted() {
+    if (!interrupt_ || !*interrupt_) return false;
+    if (!quit()) {
+        out_ << "script stopped by signal " << *interrupt_ << "\n";
+        engine_.app.Quit(128 + *interrupt_);
+    }
+    return true;
+}
+
+bool ScriptDriver::FrameCount(const std::string& what, const std::string& text, int64_t& frames,
+                              std::string& error) {
+    double s;
+    if (!Decimal(text, s)) {
+        error = what + ": expected seconds (a decimal such as 0.5), got '" + text + "'";
+        return false;
+    }
+    if (s > kMaxSeconds) {
+        error = what + ": " + text + " seconds is more than the " +
+                std::to_string(static_cast<int>(kMaxSeconds)) + " a line may take";
+        return false;
+    }
+    frames = std::llround(s * fps_);
+    return true;
 }
 
 std::string ScriptDriver::PathOf(const GameObject& go) const { return go.path(); }
@@ -127,10 +219,9 @@ GameObject* ScriptDriver::Select(const std::string& sel, std::string& error, con
                 return nullptr;
             }
             filterField = Trim(cond.substr(0, eq));
-            try {
-                filterValue = json::parse(Trim(cond.substr(eq + 1)));
-            } catch (const std::exception&) {
-                error = "selector " + sel + ": the value after '=' is not JSON";
+            std::string err;
+            if (!ParseJson(Trim(cond.substr(eq + 1)), filterValue, err)) {
+                error = "selector " + sel + ": the value after '=' is not JSON (" + err + ")";
                 return nullptr;
             }
         } else if (size_t colon = body.find(':'); colon != std::string::npos) {
@@ -208,7 +299,7 @@ json ScriptDriver::Dump(const GameObject& go) {
     json comps = json::array();
     for (auto& c : go.components()) {
         json cj;
-        cj["type"] = c->GetType().name;
+        cj[kTypeKey] = c->GetType().name;
         void* self = c->GetType().downcast(c.get());
         for (auto& f : c->GetType().fields) {
             CodecContext ctx;
@@ -278,23 +369,24 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
     const std::string cmd = Word(rest);
 
     if (cmd == "wait") {
-        double s;
-        try {
-            s = std::stod(rest);
-        } catch (const std::exception&) {
-            error = "wait: expected seconds, got '" + rest + "'";
-            return false;
-        }
-        Frames(static_cast<int64_t>(std::llround(s * fps_)));
+        int64_t n;
+        if (!FrameCount("wait", rest, n, error)) return false;
+        Frames(n);
         return true;
     }
     if (cmd == "frames") {
-        try {
-            Frames(std::stoll(rest));
-        } catch (const std::exception&) {
-            error = "frames: expected a frame count, got '" + rest + "'";
+        int64_t n;
+        const int64_t most = std::llround(kMaxSeconds * fps_);
+        if (!Count(rest, n)) {
+            error = "frames: expected a frame count (digits), got '" + rest + "'";
             return false;
         }
+        if (n > most) {
+            error =
+                "frames: " + rest + " frames is more than the " + std::to_string(most) + " a line may take";
+            return false;
+        }
+        Frames(n);
         return true;
     }
     if (cmd == "tap" || cmd == "tap-direct" || cmd == "drag") {
@@ -312,12 +404,14 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
             }
             return true;
         }
-        std::istringstream a(rest);
-        float x, y, secs;
-        if (!(a >> x >> y >> secs)) {
+        const std::vector<std::string> w = Words(rest);
+        float x, y;
+        int64_t steps = 0;
+        if (w.size() != 3 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
             error = "drag: expected SEL X Y SECONDS";
             return false;
         }
+        if (!FrameCount("drag", w[2], steps, error)) return false;
         engine_.input.QueueTapObject(*go, false);
         Frames(1);
         if (engine_.input.TakeTapFailure()) {
@@ -325,7 +419,7 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
             return false;
         }
         const Vector2 from = engine_.input.mousePosition();
-        const int64_t n = std::max<int64_t>(1, std::llround(secs * fps_));
+        const int64_t n = std::max<int64_t>(1, steps);
         const Vector2 to = FromTop(x, y);
         for (int64_t i = 1; i <= n && !quit(); ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n);
@@ -337,9 +431,9 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
         return true;
     }
     if (cmd == "tap-screen") {
-        std::istringstream a(rest);
+        const std::vector<std::string> w = Words(rest);
         float x, y;
-        if (!(a >> x >> y)) {
+        if (w.size() != 2 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
             error = "tap-screen: expected X Y";
             return false;
         }
@@ -349,14 +443,22 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
         return true;
     }
     if (cmd == "key") {
-        if (rest.empty()) {
-            error = "key: expected a key name";
+        // Key names as the window reports them ("G", "Space", "Return").
+        const std::vector<std::string> w = Words(rest);
+        const SDL_Keycode code = w.size() == 1 ? SDL_GetKeyFromName(w[0].c_str()) : SDLK_UNKNOWN;
+        if (code == SDLK_UNKNOWN) {
+            error = "key: expected one key name (G, Space, Return, ...), got '" + rest + "'";
             return false;
         }
-        engine_.input.QueueKey(rest, true);
+        const std::string name = SDL_GetKeyName(code);
+        engine_.input.QueueKey(name, true);
         Frames(1);
-        engine_.input.QueueKey(rest, false);
+        engine_.input.QueueKey(name, false);
         return true;
+    }
+    if ((cmd == "pause" || cmd == "resume" || cmd == "quit") && !rest.empty()) {
+        error = cmd + ": expected nothing after it, got '" + rest + "'";
+        return false;
     }
     if (cmd == "pause" || cmd == "resume") {
         engine_.SendApplicationPause(cmd == "pause");
@@ -429,10 +531,9 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
                         return true;
                     }
                     json nv;
-                    try {
-                        nv = json::parse(rest);
-                    } catch (const std::exception&) {
-                        error = "set " + sel + " " + field + ": the value is not JSON";
+                    std::string err;
+                    if (!ParseJson(rest, nv, err)) {
+                        error = "set " + sel + " " + field + ": the value is not JSON (" + err + ")";
                         return false;
                     }
                     CodecContext ctx;
@@ -464,10 +565,10 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
             return true;
         }
         json value;
-        try {
-            value = json::parse(rest);
-        } catch (const std::exception&) {
-            error = "set " + sel + " " + field + ": the value '" + rest + "' is not JSON (expected " + info->typeName + ")";
+        std::string err;
+        if (!ParseJson(rest, value, err)) {
+            error = "set " + sel + " " + field + ": the value '" + rest + "' is not JSON (expected " + info->typeName +
+                    "): " + err;
             return false;
         }
         CodecContext ctx;
@@ -497,17 +598,13 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
 int ScriptDriver::Run(std::istream& script) {
     std::string line;
     int n = 0;
-    while (!quit() && std::getline(script, line)) {
+    while (!quit() && !Interrupted() && std::getline(script, line)) {
         ++n;
-        // A comment is a line that starts with '#', or " # ..." at its end ('#Type' selectors stay).
+        // A comment is a line that starts with '#', or " # ..." at its end outside JSON texts ('#Type'
+        // selectors stay).
         line = Trim(line);
         if (!line.empty() && line[0] == '#') continue;
-        for (size_t i = 1; i + 1 <= line.size(); ++i)
-            if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t') &&
-                (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) {
-                line = line.substr(0, i);
-                break;
-            }
+        if (const size_t c = CommentStart(line); c != std::string::npos) line = line.substr(0, c);
         line = Trim(line);
         if (line.empty()) continue;
         std::string error;

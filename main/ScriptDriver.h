@@ -1,6 +1,7 @@
 // Runs a test script against the live game: waits, taps, keys, reads and writes of declared fields.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -13,6 +14,13 @@ namespace silicone {
 class ScriptDriver {
 public:
     ScriptDriver(eng::Engine& engine, float fps, std::ostream& out);
+
+    // dump's key of a component's type: a name no declared field can take.
+    static constexpr const char* kTypeKey = "$type";
+
+    // A signal number set by a handler (SIGINT, SIGTERM): the run stops at the next frame through the
+    // quit path, with status 128 + the signal.
+    void SetInterrupt(const volatile std::sig_atomic_t* signal) { interrupt_ = signal; }
 
     // Extra commands provided by engine kinds (store, screenshot).
     using Command = std::function<bool(const std::string& args, std::string& error)>;
@@ -33,12 +41,16 @@ private:
     void Frames(int64_t n);
     bool Tap(const std::string& selector, eng::GameObject& go, std::string& error);
     eng::Vector2 FromTop(float x, float y) const;
+    bool Interrupted();
+    // Seconds text -> frames at the run's rate; error when not a decimal or past the bound.
+    bool FrameCount(const std::string& what, const std::string& text, int64_t& frames, std::string& error);
     bool quit() const { return engine_.app.quitRequested(); }
 
     eng::Engine& engine_;
     float fps_;
     std::ostream& out_;
     std::vector<std::pair<std::string, Command>> commands_;
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;
 };
 
 }  // namespace silicone

@@ -1,8 +1,10 @@
 // silicone-shop: the game, windowed, headless (scripted) or offscreen.
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -27,7 +29,7 @@
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
-void OnSignal(int) { g_signal = 1; }
+void OnSignal(int sig) { g_signal = sig; }
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -47,10 +49,25 @@ const char* kUsage =
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
     "  --help, --version\n";
 
-std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/silicone-shop";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/silicone-shop";
-    return ".silicone-shop";
+[[noreturn]] void Usage(const std::string& message) {
+    std::cerr << "silicone-shop: " << message << "\n" << kUsage;
+    std::exit(2);
+}
+
+// Whole decimal digits within [lo, hi]; no sign, spaces or trailing text.
+bool Whole(const std::string& s, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(s);
+    return out >= lo && out <= hi;
+}
+
+// A plain decimal ("120", "59.94") within [lo, hi].
+bool Decimal(const std::string& s, double lo, double hi, double& out) {
+    if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos || s.find('.') != s.rfind('.') ||
+        s.find_first_of("0123456789") == std::string::npos)
+        return false;
+    out = std::strtod(s.c_str(), nullptr);
+    return out >= lo && out <= hi;
 }
 
 }  // namespace
@@ -59,7 +76,7 @@ int main(int argc, char** argv) {
     eng::LaunchOptions opt;
     opt.headless = false;
     opt.assetsDir = SILICONE_ASSETS_DIR;
-    opt.dataDir = DefaultDataDir();
+    opt.dataDir = eng::Prefs::ResolveDataDir("").string();
     std::string script;
     std::string generated = SILICONE_GENERATED_DIR;
     std::string firstScene;
@@ -89,16 +106,17 @@ int main(int argc, char** argv) {
             value(script);
         } else if (a == "--seed") {
             value(v);
-            opt.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+            uint64_t seed;
+            if (!Whole(v, 0, UINT32_MAX, seed)) Usage("--seed needs a whole number from 0 to 4294967295");
+            opt.seed = static_cast<uint32_t>(seed);
         } else if (a == "--fps") {
             value(v);
-            opt.fps = std::strtof(v.c_str(), nullptr);
-            if (!(opt.fps > 0.0f)) {
-                std::cerr << "silicone-shop: --fps needs a positive number\n" << kUsage;
-                return 2;
-            }
+            double fps;
+            if (!Decimal(v, 1.0, 1000.0, fps)) Usage("--fps needs a frame rate from 1 to 1000");
+            opt.fps = static_cast<float>(fps);
         } else if (a == "--data-dir") {
             value(opt.dataDir);
+            if (opt.dataDir.empty()) Usage("--data-dir needs a folder");
         } else if (a == "--assets") {
             value(opt.assetsDir);
         } else if (a == "--scene") {
@@ -109,21 +127,25 @@ int main(int argc, char** argv) {
             opt.log = true;
         } else if (a == "--audio-out") {
             value(opt.audioOut);
+            if (opt.audioOut.empty()) Usage("--audio-out needs a file");
+            const std::filesystem::path dir = std::filesystem::absolute(opt.audioOut).parent_path();
+            std::error_code ec;
+            if (!std::filesystem::is_directory(dir, ec))
+                Usage("--audio-out needs a file in an existing folder (" + dir.string() + " is not one)");
         } else if (a == "--render-scale") {
             value(v);
-            char* end = nullptr;
-            opt.renderScale = std::strtof(v.c_str(), &end);
-            if (end == v.c_str() || *end || !(opt.renderScale >= 0.1f && opt.renderScale <= 2.0f)) {
-                std::cerr << "silicone-shop: --render-scale needs a number from 0.1 to 2\n" << kUsage;
-                return 2;
-            }
+            double scale = 1.0;
+            if (!Decimal(v, 0.1, 2.0, scale)) Usage("--render-scale needs a number from 0.1 to 2");
+            opt.renderScale = static_cast<float>(scale);
         } else if (a == "--size") {
             value(v);
             sizeGiven = true;
-            if (std::sscanf(v.c_str(), "%dx%d", &opt.width, &opt.height) != 2 || opt.width <= 0 || opt.height <= 0) {
-                std::cerr << "silicone-shop: --size needs WxH\n" << kUsage;
-                return 2;
-            }
+            const size_t x = v.find('x');
+            uint64_t w, h;
+            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) || !Whole(v.substr(x + 1), 1, 16384, h))
+                Usage("--size needs WxH, each from 1 to 16384");
+            opt.width = static_cast<int>(w);
+            opt.height = static_cast<int>(h);
         } else {
             std::cerr << "silicone-shop: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -135,6 +157,14 @@ int main(int argc, char** argv) {
     if (!script.empty() && !opt.headless) {
         std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
         return 2;
+    }
+    std::ifstream scriptIn;
+    if (!script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(script, ec))
+            Usage("--script " + script + " is not a readable file");
+        scriptIn.open(script);
+        if (!scriptIn) Usage("--script " + script + " is not a readable file");
     }
 
     std::signal(SIGINT, OnSignal);
@@ -182,13 +212,13 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "silicone-shop: cannot read script " << script << "\n";
-            return 2;
-        }
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
-        driver.AddCommand("store", [&](const std::string&, std::string& err) {
+        driver.SetInterrupt(&g_signal);
+        driver.AddCommand("store", [&](const std::string& args, std::string& err) {
+            if (!args.empty()) {
+                err = "store: expected nothing after it, got '" + args + "'";
+                return false;
+            }
             eng::Prefs* prefs = eng::Prefs::Of(engine);
             if (!prefs) {
                 err = "store: no persistent store in this run";
@@ -213,7 +243,7 @@ int main(int argc, char** argv) {
             }
             return true;
         });
-        status = driver.Run(in);
+        status = driver.Run(scriptIn);
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

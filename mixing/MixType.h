@@ -1,6 +1,8 @@
 // The colour-mixing rules of ColorMixer.
 #pragma once
 
+#include <array>
+
 namespace silicone {
 
 enum class MixType : int {
@@ -10,5 +12,10 @@ enum class MixType : int {
     FullAvg = 3,               // MixColors4
     ByFerrenAlgorithm = 4,     // MixColors5
 };
+
+constexpr std::array<MixType, 5> EnumValues(MixType) {
+    return {MixType::ByColor, MixType::ByChanel, MixType::ByColorAndMainChanel, MixType::FullAvg,
+            MixType::ByFerrenAlgorithm};
+}
 
 }  // namespace silicone

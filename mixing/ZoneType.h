@@ -1,6 +1,8 @@
 // What a machine's detector zone does to a cube that touches it.
 #pragma once
 
+#include <array>
+
 namespace silicone {
 
 enum class ZoneType : int {
@@ -10,5 +12,10 @@ enum class ZoneType : int {
     SiliconeZone = 3,
     OutScreenZone = 4,
 };
+
+constexpr std::array<ZoneType, 5> EnumValues(ZoneType) {
+    return {ZoneType::Color, ZoneType::Respawn, ZoneType::Automove, ZoneType::SiliconeZone,
+            ZoneType::OutScreenZone};
+}
 
 }  // namespace silicone

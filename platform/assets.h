@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/reflect.h"
 
@@ -55,6 +56,15 @@ public:
 
     // The asset path of a file that Resolve produced (under the root or the generated root).
     static std::string PathOf(const std::filesystem::path& file);
+
+    // Paths of the cached assets of type T, in path order.
+    template <class T>
+    static std::vector<std::string> LoadedPaths() {
+        std::vector<std::string> out;
+        for (const auto& [key, asset] : Cache())
+            if (key.first == std::type_index(typeid(T))) out.push_back(key.second);
+        return out;
+    }
 
     // Frees every cached asset that nothing else holds.
     static void UnloadUnused();

@@ -123,6 +123,14 @@ struct FieldCodec<std::string> {
     }
 };
 
+// An enumeration that lists its values, with a function found by argument lookup beside it:
+//   constexpr std::array<MixType, 5> EnumValues(MixType) { return {...}; }
+// is read only as one of them.
+template <class T>
+concept ListedEnum = std::is_enum_v<T> && requires(T t) {
+    EnumValues(t);
+};
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* TypeName() { return "enumeration (integer)"; }
@@ -132,8 +140,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
             ctx.error = "enumeration (integer)";
             return false;
         }
-        v = static_cast<T>(j.get<int64_t>());
-        return true;
+        const int64_t i = j.get<int64_t>();
+        if constexpr (ListedEnum<T>) {
+            std::string listed;
+            for (T e : EnumValues(T{})) {
+                if (static_cast<int64_t>(e) == i) {
+                    v = e;
+                    return true;
+                }
+                listed += (listed.empty() ? "" : ", ") + std::to_string(static_cast<int64_t>(e));
+            }
+            ctx.error = "one of the enumeration's values (" + listed + ")";
+            return false;
+        } else {
+            v = static_cast<T>(i);
+            return true;
+        }
     }
 };
 
@@ -242,7 +264,15 @@ static bool Read(const json& j, T& v, CodecContext& ctx) {
         ctx.error = "object";
         return false;
     }
-    for (const auto& f : RecordType<T>().fields) {
+    const TypeInfo& type = RecordType<T>();
+    if (ctx.designer)
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!type.FindField(it.key())) {
+                ctx.where = "/" + it.key();
+                ctx.error = "a field of the record (no such field)";
+                return false;
+            }
+    for (const auto& f : type.fields) {
         auto it = j.find(f.name);
         if (it == j.end()) continue;
         if (!f.set(&v, *it, ctx)) {
@@ -345,6 +375,7 @@ std::shared_ptr<T> AssetTraits<T>::Load(const std::filesystem::path& file, std::
     if (!AssetDatabase::ReadJson(rel, j, error)) return nullptr;
     auto asset = std::make_shared<T>();
     CodecContext ctx;
+    ctx.designer = true;
     if (!FieldCodec<T>::Read(j, *asset, ctx)) {
         error = rel + ": " + ctx.Describe();
         return nullptr;
@@ -369,8 +400,9 @@ std::string ToJson(const T& record) {
 template <class T>
 bool FromJson(std::string_view text, T& record) {
     try {
-        const json j = json::parse(text.begin(), text.end(), nullptr, false);
-        if (j.is_discarded()) return false;
+        json j;
+        std::string error;
+        if (!ParseJson(text, j, error)) return false;
         T out{};
         CodecContext ctx;
         if (!FieldCodec<T>::Read(j, out, ctx)) return false;

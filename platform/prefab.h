@@ -1,6 +1,7 @@
 // Designer scenes and templates (prefabs) from JSON, and the scene list.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,7 +35,7 @@ GameObject* InstantiatePrefab(const Asset<Prefab>& prefab, const Vector3& positi
 // scene; a scene's build index is its position) and the builder of scenes/<name>.json.
 class JsonSceneSource final : public SceneSource {
 public:
-    // Reads the scene list; false with error on a missing or malformed list.
+    // Reads the scene list; false with error on a missing, malformed or empty list.
     bool Open(std::string& error);
     // Makes this the engine's scene source; assets that no scene holds any more are freed on unload.
     static void Install(Engine& engine, std::unique_ptr<JsonSceneSource> source);
@@ -44,9 +45,17 @@ public:
     const std::vector<std::string>& names() const { return names_; }
     std::string startupScene() const { return names_.empty() ? std::string() : names_.front(); }
 
-    // Builds every listed scene (and the templates and assets they use) without running hooks, to
-    // find bad designer data before start-up; the first problem in error.
+    // Builds every listed scene, every template and asset they reach (through "template" nodes and
+    // through component fields, transitively) without running hooks, to find bad designer data
+    // before start-up; the first problem in error.
     bool ValidateAll(std::string& error);
+
+    // A check of designer data that needs the scene list (a setting naming a scene): ValidateAll runs
+    // it on every component of that type that a listed scene or a reached template builds. scene is
+    // the listed scene being built (empty for a template). False with error stops start-up.
+    using Check = std::function<bool(const Component& component, const JsonSceneSource& source,
+                                     const std::string& scene, std::string& error)>;
+    static void AddCheck(std::string typeName, Check check);
 
     // Objects built per frame step by background loads.
     int objectsPerStep = 8;

@@ -36,10 +36,19 @@ public:
 
 struct CodecContext {
     RefResolver* refs = nullptr;
-    std::string error;  // what was expected, when a read fails
-    std::string where;  // JSON pointer below the value read, when a read fails ("/list/2/name")
+    bool designer = false;  // designer data: a record's unknown members are errors, not ignored
+    std::string error;      // what was expected, when a read fails
+    std::string where;      // JSON pointer below the value read, when a read fails ("/list/2/name")
     std::string Describe() const { return (where.empty() ? std::string() : where + ": ") + "expected " + error; }
 };
+
+// Deepest nesting of arrays and objects in any JSON the game reads (designer files, script values,
+// stored records): the parser and every reader of the tree recurse per level.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses text as JSON nested at most kMaxJsonDepth deep, with every number within a double's range.
+// On failure error reads "line L, column C: <what was expected>" and out is untouched.
+bool ParseJson(std::string_view text, json& out, std::string& error);
 
 // FieldCodec<T>: Write(value, ctx) -> json; Read(json, value&, ctx) -> bool; TypeName().
 template <class T, class = void>
@@ -78,6 +87,10 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const;
 };
 
+// Whether v (a number, or a list of numbers) lies within [lo, hi]; other values pass to the field's codec.
+bool InRange(const json& v, double lo, double hi, CodecContext& ctx);
+std::string NumberText(double d);
+
 template <class T>
 class TypeBuilder {
 public:
@@ -86,6 +99,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
+        last_ = nullptr;
         if (Has(name)) return *this;
         FieldInfo f;
         f.name = name;
@@ -100,6 +114,21 @@ public:
             return true;
         };
         info_.fields.push_back(std::move(f));
+        last_ = &info_.fields.back();
+        return *this;
+    }
+
+    // The editing range of the field declared last (numbers, or lists of them): a value outside it
+    // is refused with what was expected.
+    TypeBuilder& Range(double lo, double hi) {
+        if (!last_) return *this;
+        last_->set = [inner = std::move(last_->set), lo, hi](void* self, const json& v, CodecContext& ctx) {
+            if (!InRange(v, lo, hi, ctx)) {
+                ctx.error = "a number from " + NumberText(lo) + " to " + NumberText(hi);
+                return false;
+            }
+            return inner(self, v, ctx);
+        };
         return *this;
     }
 
@@ -107,6 +136,7 @@ public:
     template <class G, class S>
     TypeBuilder& Property(const char* name, G getter, S setter) {
         using M = std::decay_t<decltype(getter(std::declval<const T&>()))>;
+        last_ = nullptr;
         if (Has(name)) return *this;
         FieldInfo f;
         f.name = name;
@@ -121,6 +151,7 @@ public:
             return true;
         };
         info_.fields.push_back(std::move(f));
+        last_ = &info_.fields.back();
         return *this;
     }
 
@@ -144,6 +175,7 @@ private:
     }
 
     TypeInfo& info_;
+    FieldInfo* last_ = nullptr;
 };
 
 // Plain records: structs with a static template Reflect (their type, in platform/codecs.h).

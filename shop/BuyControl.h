@@ -2,6 +2,7 @@
 // paid amount reaches its price. The paid amount is kept in the persistent store under the tag's key.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ class BuyControl final : public eng::Component {
     ENG_COMPONENT(BuyControl, eng::Component)
 public:
     enum class ObjectName : int { machine = 0, queue = 1, color = 2 };
+    friend constexpr std::array<ObjectName, 3> EnumValues(ObjectName) {
+        return {ObjectName::machine, ObjectName::queue, ObjectName::color};
+    }
 
     template <class B>
     static void Reflect(B& t);

@@ -85,7 +85,9 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
                 return;
             }
             if (!device->out.Open(settings_.outPath, sampleRate_, kChannels)) {
+                // The run was asked for its sound: without the file it cannot give it.
                 Log::Error(fmt::format("Audio: cannot write {}", settings_.outPath));
+                engine_.app.Quit(1);
                 return;
             }
             device->mix.resize(static_cast<size_t>(kRenderChunk) * kChannels);

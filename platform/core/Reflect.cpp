@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -16,6 +17,103 @@ double ShortestFloat(float v) {
     const double d = std::strtod(buf, nullptr);
     // Readers go text -> double -> float; where that double rounding misses, keep the exact double.
     return static_cast<float>(d) == v ? d : static_cast<double>(v);
+}
+
+namespace {
+
+// Byte offset -> 1-based line and column.
+std::string LineColumn(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Finds nesting past the limit and numbers past a double's range before the parser sees them.
+bool ScanJson(std::string_view text, size_t& offset, std::string& what) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                offset = i;
+                what = "JSON nested at most " + std::to_string(kMaxJsonDepth) + " levels deep";
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t j = i;
+            while (j < text.size() && std::strchr("+-.eE0123456789", text[j]) && text[j] != '\0') ++j;
+            const std::string number(text.substr(i, j - i));
+            if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+                offset = i;
+                what = "a number within the range of a double (" + number + " is not)";
+                return false;
+            }
+            i = j - 1;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, json& out, std::string& error) {
+    size_t offset = 0;
+    std::string what;
+    if (!ScanJson(text, offset, what)) {
+        error = LineColumn(text, offset) + ": expected " + what;
+        return false;
+    }
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string msg = e.what();
+        if (auto pos = msg.find("syntax error"); pos != std::string::npos) msg = msg.substr(pos);
+        error = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON: " + msg;
+        return false;
+    } catch (const json::exception& e) {
+        error = "invalid JSON: " + std::string(e.what());
+        return false;
+    }
+    return true;
+}
+
+std::string NumberText(double d) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof(buf), d);
+    return std::string(buf, res.ptr);
+}
+
+bool InRange(const json& v, double lo, double hi, CodecContext& ctx) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        return d >= lo && d <= hi;
+    }
+    if (v.is_array())
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!InRange(v[i], lo, hi, ctx)) {
+                ctx.where = "/" + std::to_string(i) + ctx.where;
+                return false;
+            }
+    return true;
 }
 
 bool ReadFloatMember(const json& j, const char* key, float& out) {

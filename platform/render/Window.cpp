@@ -9,8 +9,28 @@
 
 #include "platform/app.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace eng {
 namespace {
+
+// The leak checker runs at exit, after the graphics driver has unloaded its modules: what a module
+// kept for the life of the process then reads as a leak of an unknown module, which no suppression
+// can name. Sanitizer builds keep every module loaded once a context exists.
+void KeepModulesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 Window* g_current = nullptr;
 uint64_t g_generation = 1;
@@ -105,6 +125,7 @@ std::unique_ptr<Window> Window::Open(Mode mode, int width, int height, std::stri
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepModulesLoaded();
     w->vsync_ = mode == Mode::Windowed && SDL_GL_SetSwapInterval(1) == 0;
     if (mode == Mode::Offscreen) SDL_GL_SetSwapInterval(0);
 

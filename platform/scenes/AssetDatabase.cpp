@@ -17,19 +17,6 @@ std::filesystem::path& generatedPath() {
 }
 constexpr std::string_view kGenerated = "generated";
 
-// Byte offset -> 1-based line and column.
-void LineColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
 }  // namespace
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {
@@ -97,15 +84,9 @@ bool AssetDatabase::ReadJsonFile(const std::filesystem::path& file, json& out, s
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t line, column;
-        LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::string what = e.what();
-        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        error = name + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": invalid JSON: " + what;
+    std::string err;
+    if (!ParseJson(ss.str(), out, err)) {
+        error = name + ": " + err;
         return false;
     }
     return true;

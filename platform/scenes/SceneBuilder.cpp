@@ -1,7 +1,9 @@
 // Builds object trees from designer JSON into the inactive staging holder: objects first, then
 // fields (so references by id can point anywhere in the file), then the trees go live.
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "platform/codecs.h"
@@ -13,6 +15,9 @@ namespace eng {
 namespace {
 
 using IdMap = std::map<std::string, Object*, std::less<>>;
+
+// Objects below objects: the builder, destroy and the hierarchy walks recurse per level.
+constexpr int kMaxObjectDepth = 100;
 
 struct FieldJob {
     Component* component;
@@ -56,10 +61,14 @@ class TreeBuilder {
 public:
     explicit TreeBuilder(Engine& e) : engine_(e) {}
 
-    // Creates the object described by node under parent (inactive staging or below it).
+    // Creates the object described by node under parent (inactive staging or below it). depth counts
+    // templates within templates, level the objects above this one (children and templates alike).
     GameObject* Build(const json& node, Transform& parent, const std::string& file, const std::string& where,
-                      const std::shared_ptr<IdMap>& ids, int depth = 0) {
+                      const std::shared_ptr<IdMap>& ids, int depth = 0, int level = 0) {
         if (depth > 64) Fail(file, where, "templates nested too deeply (a template that contains itself?)");
+        if (level >= kMaxObjectDepth)
+            Fail(file, where,
+                 "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " levels deep");
         if (!node.is_object()) Fail(file, where, "expected an object description");
         GameObject* go = nullptr;
         if (auto t = node.find("template"); t != node.end()) {
@@ -68,7 +77,7 @@ public:
             Asset<Prefab> prefab = Asset<Prefab>::Load(t->get<std::string>(), err);
             if (!prefab) Fail(file, where + "/template", "expected a loadable template (" + err + ")");
             auto innerIds = std::make_shared<IdMap>();
-            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, depth + 1);
+            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, depth + 1, level);
             ApplyObjectHeader(*go, node, file, where, /*fromTemplate=*/true);
             if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(*go, *o, file, where + "/overrides", ids);
         } else {
@@ -92,7 +101,8 @@ public:
         if (auto ch = node.find("children"); ch != node.end()) {
             if (!ch->is_array()) Fail(file, where + "/children", "expected a list of objects");
             for (size_t i = 0; i < ch->size(); ++i)
-                Build((*ch)[i], go->transform(), file, where + "/children/" + std::to_string(i), ids, depth);
+                Build((*ch)[i], go->transform(), file, where + "/children/" + std::to_string(i), ids, depth,
+                      level + 1);
         }
         return go;
     }
@@ -109,6 +119,7 @@ public:
                 if (!f) Fail(job.file, job.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
                 CodecContext ctx;
                 ctx.refs = &resolver;
+                ctx.designer = true;
                 if (!f->set(self, it.value(), ctx)) Fail(job.file, job.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
             }
         }
@@ -174,10 +185,13 @@ private:
             const std::string w = where + "/" + std::to_string(i);
             if (!o.is_object()) Fail(file, w, "expected an override {\"path\", \"type\", \"fields\"}");
             GameObject* target = &root;
-            if (auto p = o.find("path"); p != o.end() && !p->get<std::string>().empty()) {
-                Transform* t = root.transform().Find(p->get<std::string>());
-                if (!t) Fail(file, w + "/path", "expected a child path of the template (no \"" + p->get<std::string>() + "\")");
-                target = &t->gameObject();
+            if (auto p = o.find("path"); p != o.end()) {
+                if (!p->is_string()) Fail(file, w + "/path", "expected a child path of the template (text)");
+                if (!p->get<std::string>().empty()) {
+                    Transform* t = root.transform().Find(p->get<std::string>());
+                    if (!t) Fail(file, w + "/path", "expected a child path of the template (no \"" + p->get<std::string>() + "\")");
+                    target = &t->gameObject();
+                }
             }
             if (auto a = o.find("active"); a != o.end()) {
                 if (!a->is_boolean()) Fail(file, w + "/active", "expected boolean");
@@ -185,9 +199,21 @@ private:
             }
             if (auto pos = o.find("position"); pos != o.end())
                 target->transform().SetLocalPosition(ReadVector(*pos, file, w + "/position", target->transform().localPosition()));
-            if (!o.contains("type")) continue;
+            if (!o.contains("type")) {
+                for (const char* key : {"index", "id", "fields"})
+                    if (o.contains(key))
+                        Fail(file, w + "/" + key,
+                             "expected a \"type\" beside it (the component it applies to)");
+                continue;
+            }
+            if (!o["type"].is_string()) Fail(file, w + "/type", "expected a component type name (text)");
             const std::string typeName = o["type"].get<std::string>();
-            const int index = o.value("index", 0);
+            int index = 0;
+            if (auto ix = o.find("index"); ix != o.end()) {
+                if (!ix->is_number_integer() || ix->get<int64_t>() < 0 || ix->get<int64_t>() > 1 << 20)
+                    Fail(file, w + "/index", "expected a component index (a whole number from 0)");
+                index = static_cast<int>(ix->get<int64_t>());
+            }
             Component* comp = nullptr;
             int seen = 0;
             for (auto& c : target->components())
@@ -196,7 +222,10 @@ private:
                     break;
                 }
             if (!comp) Fail(file, w + "/type", "expected a component of the template (no " + typeName + ")");
-            if (auto id = o.find("id"); id != o.end()) (*ids)[id->get<std::string>()] = comp;
+            if (auto id = o.find("id"); id != o.end()) {
+                if (!id->is_string()) Fail(file, w + "/id", "expected text");
+                (*ids)[id->get<std::string>()] = comp;
+            }
             if (auto f = o.find("fields"); f != o.end()) {
                 if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");
                 jobs_.push_back({comp, &*f, ids, file, w + "/fields"});
@@ -213,6 +242,8 @@ void GoLive(GameObject& staged, Transform* parent) {
     // Leaving the inactive staging holder runs the creation and enable hooks.
     staged.transform().SetParent(parent, false);
 }
+
+void VisitComponents(GameObject& go, const std::function<void(Component&)>& fn);
 
 class JsonSceneJob final : public SceneLoadJob {
 public:
@@ -270,6 +301,12 @@ public:
         return kParsedShare + kBuildShare + (1.0f - kParsedShare - kBuildShare) * fields;
     }
 
+    // Every component of the built trees, parents first.
+    void ForEachComponent(const std::function<void(Component&)>& fn) const {
+        for (auto& r : roots_)
+            if (GameObject* g = r.get()) VisitComponents(*g, fn);
+    }
+
     void Activate(Scene& scene) override {
         SceneGraph& g = engine_.graph();
         std::vector<Ref<GameObject>> roots = std::move(roots_);
@@ -296,6 +333,16 @@ private:
     std::shared_ptr<IdMap> ids_;
     std::vector<Ref<GameObject>> roots_;
 };
+
+void VisitComponents(GameObject& go, const std::function<void(Component&)>& fn) {
+    for (auto& c : go.components()) fn(*c);
+    for (auto& child : go.children()) VisitComponents(*child, fn);
+}
+
+std::map<std::string, JsonSceneSource::Check>& Checks() {
+    static std::map<std::string, JsonSceneSource::Check> c;
+    return c;
+}
 
 GameObject* BuildPrefab(const Asset<Prefab>& prefab) {
     if (!prefab) throw std::runtime_error("InstantiatePrefab: no template");
@@ -379,7 +426,15 @@ bool JsonSceneSource::Open(std::string& error) {
         }
         names_.push_back(n.get<std::string>());
     }
+    if (names_.empty()) {
+        error = "scenes/index.json: /scenes: expected at least one scene (the first is the start-up scene)";
+        return false;
+    }
     return true;
+}
+
+void JsonSceneSource::AddCheck(std::string typeName, Check check) {
+    Checks()[std::move(typeName)] = std::move(check);
 }
 
 int JsonSceneSource::BuildIndexOf(std::string_view name) const {
@@ -399,15 +454,61 @@ std::unique_ptr<SceneLoadJob> JsonSceneSource::BeginLoad(const std::string& name
 }
 
 bool JsonSceneSource::ValidateAll(std::string& error) {
-    for (const std::string& name : names_) {
-        try {
-            JsonSceneJob job(Engine::Current(), name, 1 << 20);
+    Engine& engine = Engine::Current();
+    std::string failed;
+    auto check = [&](const std::string& scene) {
+        return [&, scene](Component& c) {
+            if (!failed.empty()) return;
+            for (const TypeInfo* t = &c.GetType(); t; t = t->base)
+                if (auto it = Checks().find(t->name); it != Checks().end()) {
+                    std::string err;
+                    if (!it->second(c, *this, scene, err)) failed = err;
+                    return;
+                }
+        };
+    };
+    try {
+        for (const std::string& name : names_) {
+            JsonSceneJob job(engine, name, 1 << 20);
             while (!job.Step()) {
             }
-        } catch (const std::exception& e) {
-            error = e.what();
-            return false;
+            job.ForEachComponent(check(name));
+            if (!failed.empty()) break;
         }
+        // Templates that fields name are built only when play reaches them: build each one here,
+        // until the templates they reach in turn are all seen.
+        std::set<std::string> seen;
+        for (bool more = failed.empty(); more && failed.empty();) {
+            more = false;
+            for (const std::string& path : AssetDatabase::LoadedPaths<Prefab>()) {
+                if (!seen.insert(path).second) continue;
+                more = true;
+                std::string err;
+                Asset<Prefab> prefab = Asset<Prefab>::Load(path, err);
+                if (!prefab) throw std::runtime_error(err);
+                TreeBuilder b(engine);
+                auto ids = std::make_shared<IdMap>();
+                Ref<GameObject> go;
+                try {
+                    go = Ref<GameObject>(b.Build(prefab->root, engine.graph().staging().transform(),
+                                                 prefab->path, "/root", ids));
+                    b.AssignFields();
+                    if (GameObject* g = go.get()) VisitComponents(*g, check(std::string()));
+                } catch (...) {
+                    if (GameObject* g = go.get()) engine.graph().DestroyNow(*g);
+                    throw;
+                }
+                if (GameObject* g = go.get()) engine.graph().DestroyNow(*g);
+                if (!failed.empty()) break;
+            }
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    if (!failed.empty()) {
+        error = failed;
+        return false;
     }
     return true;
 }

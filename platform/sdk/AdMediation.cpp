@@ -8,7 +8,6 @@
 
 #include "platform/codecs.h"
 #include "platform/sdk.h"
-#include "platform/sdk/TextPosition.h"
 
 namespace eng {
 
@@ -83,12 +82,11 @@ void AdMediation::LoadRemoteValues() {
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    // The parser's own message may quote the text it read (a key): say only where.
+    if (std::string err; !ParseJson(text, root, err)) {
         Log::Warning(fmt::format("AdMediation: remote values {}: malformed JSON at {}; every variable answers its "
                                  "default",
-                                 path, sdk::TextPosition(text, e.byte)));
+                                 path, err.substr(0, err.find(": "))));
         return;
     }
     if (!root.is_object()) {

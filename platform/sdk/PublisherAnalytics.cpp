@@ -6,7 +6,6 @@
 #include "platform/codecs.h"
 #include "platform/sdk.h"
 #include "platform/sdk/AnalyticsLog.h"
-#include "platform/sdk/TextPosition.h"
 
 namespace eng {
 
@@ -48,12 +47,11 @@ const RemoteConfigData& PublisherAnalytics::RemoteConfigSettings() {
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    // The parser's own message may quote the text it read (a key): say only where.
+    if (std::string err; !ParseJson(text, root, err)) {
         eng::Log::Error(fmt::format("Publisher: remote-configuration settings {}: malformed JSON at {}; the settings "
                                     "are empty",
-                                    settingsPath_, sdk::TextPosition(text, e.byte)));
+                                    settingsPath_, err.substr(0, err.find(": "))));
         return *settings_;
     }
     RemoteConfigData data;

@@ -5,7 +5,6 @@
 
 #include "platform/codecs.h"
 #include "platform/sdk.h"
-#include "platform/sdk/TextPosition.h"
 
 namespace eng {
 
@@ -38,11 +37,9 @@ SdkSettings SdkSettings::Load(const std::string& path) {
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's own message quotes the text it read, which may be a key: say only where.
-        Log::Error(fmt::format("SDK settings {}: malformed JSON at {}", path, sdk::TextPosition(text, e.byte)));
+    // The parser's own message may quote the text it read (a key): say only where.
+    if (std::string err; !ParseJson(text, root, err)) {
+        Log::Error(fmt::format("SDK settings {}: malformed JSON at {}", path, err.substr(0, err.find(": "))));
         return settings;
     }
     if (!root.is_object()) {

@@ -122,16 +122,21 @@ protected:
 
 TEST_F(DirectorTest, SettingsAssetKeepsTheColourErrorRateUnderTheCyrillicKey) {
     EXPECT_STREQ(GameSettingsMeta::kColorErrorRateKey, "_\xD1\x81olorErrorRate");
-    WriteSettings(R"({"_colorErrorRate": 0.5})");  // a Latin c is another key
+    WriteSettings(R"({"_colorErrorRate": 0.5})");  // a Latin c is another key: a misspelt setting
     std::string error;
-    auto latin = eng::AssetDatabase::Load<GameSettingsMeta>("settings/GameSettings.json", error);
-    ASSERT_TRUE(latin) << error;
-    EXPECT_FLOAT_EQ(latin->ColorErrorRate(), 0.001f);
-    EXPECT_EQ(latin->StartScene(), Scenes::DRAFT_1);
-    EXPECT_EQ(latin->LoadLevel(), 0);
-    EXPECT_FALSE(latin->EnableDebug());
-    EXPECT_EQ(latin->StartMoney(), 125);
-    EXPECT_FLOAT_EQ(latin->ErrorRate(), 0.0f);
+    EXPECT_FALSE(eng::AssetDatabase::Load<GameSettingsMeta>("settings/GameSettings.json", error));
+    EXPECT_NE(error.find("settings/GameSettings.json: /_colorErrorRate: expected a field of the record"),
+              std::string::npos)
+        << error;
+    WriteSettings("{}");  // a fresh asset's defaults
+    auto fresh = eng::AssetDatabase::Load<GameSettingsMeta>("settings/GameSettings.json", error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_FLOAT_EQ(fresh->ColorErrorRate(), 0.001f);
+    EXPECT_EQ(fresh->StartScene(), Scenes::DRAFT_1);
+    EXPECT_EQ(fresh->LoadLevel(), 0);
+    EXPECT_FALSE(fresh->EnableDebug());
+    EXPECT_EQ(fresh->StartMoney(), 125);
+    EXPECT_FLOAT_EQ(fresh->ErrorRate(), 0.0f);
 
     WriteSettings(R"({"_сolorErrorRate": 0.5})");
     auto cyrillic = eng::AssetDatabase::Load<GameSettingsMeta>("settings/GameSettings.json", error);

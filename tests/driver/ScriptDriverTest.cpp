@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "main/ScriptDriver.h"
@@ -114,7 +115,7 @@ TEST_F(Driver, WaitsAndTapsAdvanceFrames) {
 
 TEST_F(Driver, BadLinesStopWithLineNumberAndReason) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     } cases[] = {
         {"echo ok\nfly away\n", "script error: line 2: unknown command 'fly'"},
@@ -129,12 +130,39 @@ TEST_F(Driver, BadLinesStopWithLineNumberAndReason) {
         {"tap-direct Game/Plain\n",
          "script error: line 1: tap-direct Game/Plain: the object cannot take a press"},
         {"wait soon\n", "script error: line 1: wait: expected seconds"},
-        {"# comment\n\n   # indented comment\nfocus sideways\n",
-         "script error: line 4: focus: expected on or off"},
+        {"# comment\n\n   # indented comment\nfocus sideways\n", "script error: line 4: focus: expected on or off"},
+        // Numbers: finite, non-negative decimals of the expected kind, within an hour of game time.
+        {"wait nan\n", "wait: expected seconds"},
+        {"wait inf\n", "wait: expected seconds"},
+        {"wait -1\n", "wait: expected seconds"},
+        {"wait 1abc\n", "wait: expected seconds"},
+        {"wait 0x10\n", "wait: expected seconds"},
+        {"wait 1e15\n", "wait: expected seconds"},
+        {"wait 3600.5\n", "wait: 3600.5 seconds is more than the 3600 a line may take"},
+        {"frames -5\n", "frames: expected a frame count"},
+        {"frames 1e3\n", "frames: expected a frame count"},
+        {"frames 2.5\n", "frames: expected a frame count"},
+        {"frames 0x7fffffff\n", "frames: expected a frame count"},
+        {"frames 432001\n", "frames: 432001 frames is more than the 432000 a line may take"},
+        {"drag Game/Machines/Machine0 1 2 7200\n", "drag: 7200 seconds is more than the 3600"},
+        {"drag Game/Machines/Machine0 1 2 nan\n", "drag: expected seconds"},
+        // Extra words and unknown key names.
+        {"tap-screen 10 20 30\n", "tap-screen: expected X Y"},
+        {"tap-screen 10 2x\n", "tap-screen: expected X Y"},
+        {"drag Game/Machines/Machine0 1 2 0.1 now\n", "drag: expected SEL X Y SECONDS"},
+        {"pause now\n", "pause: expected nothing after it, got 'now'"},
+        {"resume 1\n", "resume: expected nothing after it"},
+        {"quit please\n", "quit: expected nothing after it"},
+        {"key Space Space\n", "key: expected one key name"},
+        {"key \xff\n", "key: expected one key name"},
+        {"key Spacebar\n", "key: expected one key name"},
+        // Values: nesting is limited, and a " # " inside a JSON text is no comment.
+        {"set #Button presses " + std::string(100000, '[') + "\n", "nested at most 256 levels deep"},
+        {"set #Button presses 1e400\n", "a number within the range of a double"},
     };
     for (const Case& c : cases) {
         out.str("");
-        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_EQ(Run(c.script), 2) << c.script.substr(0, 80);
         EXPECT_NE(out.str().find(c.message), std::string::npos) << "got: " << out.str() << "wanted: " << c.message;
     }
 }
@@ -151,9 +179,72 @@ TEST_F(Driver, DumpPrintsScenesObjectsAndFields) {
     ASSERT_EQ(j[0]["scene"], "Game");
     const json& m1 = j[0]["objects"][0]["children"][1];
     EXPECT_EQ(m1["name"], "Machine1");
-    EXPECT_EQ(m1["components"][0]["type"], "Button");
+    EXPECT_EQ(m1["components"][0]["$type"], "Button");
     EXPECT_EQ(m1["components"][0]["machineID"], 1);
     EXPECT_EQ(m1["components"][0]["enabled"], true);
+}
+
+// A component field named "type" is dumped beside the component's type, not over it.
+class Labelled : public Component {
+    ENG_COMPONENT(Labelled, Component)
+public:
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("type", &Labelled::type);
+        t.Field("label", &Labelled::label);
+    }
+    int type = 2;
+    std::string label;
+};
+ENG_REGISTER(Labelled)
+
+TEST_F(Driver, DumpKeepsTheTypeBesideAFieldNamedType) {
+    GameObject::Create("L")->AddComponent<Labelled>();
+    EXPECT_EQ(Run("dump Game/L\n"), 0);
+    const json j = json::parse(out.str());
+    EXPECT_EQ(j["components"][0]["$type"], "Labelled");
+    EXPECT_EQ(j["components"][0]["type"], 2);
+}
+
+TEST_F(Driver, CommentsStartOnlyOutsideJsonTexts) {
+    auto* l = GameObject::Create("L")->AddComponent<Labelled>();
+    EXPECT_EQ(Run("set Game/L label \"a # b\"  # the label\nset Game/L type 3 # three\n"), 0) << out.str();
+    EXPECT_EQ(l->label, "a # b");
+    EXPECT_EQ(l->type, 3);
+}
+
+TEST_F(Driver, KeysGoInUnderTheWindowsNames) {
+    EXPECT_EQ(Run("key space\nkey G\n"), 0) << out.str();
+    EXPECT_EQ(engine.time.frameCount, 2);
+}
+
+// Raises a signal number in the flag the driver watches, at a given frame.
+class Signaller : public Component {
+    ENG_COMPONENT(Signaller, Component)
+public:
+    template <class B>
+    static void Reflect(B&) {}
+    volatile std::sig_atomic_t* flag = nullptr;
+    int atFrame = 0;
+    void Update() override {
+        if (engine().time.frameCount == atFrame) *flag = SIGTERM;
+    }
+};
+ENG_REGISTER(Signaller)
+
+TEST_F(Driver, ASignalStopsALongWaitThroughTheQuitPath) {
+    volatile std::sig_atomic_t signal = 0;
+    auto* s = GameObject::Create("S")->AddComponent<Signaller>();
+    s->flag = &signal;
+    s->atFrame = 30;
+    std::istringstream in("wait 3000\necho never\n");
+    silicone::ScriptDriver d(engine, 120.0f, out);
+    d.SetInterrupt(&signal);
+    EXPECT_EQ(d.Run(in), 128 + SIGTERM);
+    EXPECT_TRUE(engine.app.quitRequested());
+    EXPECT_LE(engine.time.frameCount, 31);
+    EXPECT_NE(out.str().find("script stopped by signal 15"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("never"), std::string::npos);
 }
 
 TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {

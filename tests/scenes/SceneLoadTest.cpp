@@ -41,6 +41,7 @@ public:
         t.Field("list", &Holder::list);
         t.Field("mood", &Holder::mood);
         t.Field("meta", &Holder::meta);
+        t.Field("spawn", &Holder::spawn);
     }
     int count = 5;
     float speed = 1.5f;
@@ -53,6 +54,7 @@ public:
     std::vector<int> list;
     Mood mood = Mood::Calm;
     Asset<TestMeta> meta;
+    Asset<Prefab> spawn;  // a template made only in play
     bool awokeWithFields = false;
     void Awake() override { awokeWithFields = count != 5 || label != "default"; }
 };
@@ -184,7 +186,27 @@ TEST_F(SceneLoad, BadDesignerDataNamesFileLocationAndExpectation) {
          "not a path inside the assets folder"},
         {R"({"objects": [{"template": "templates/Missing.json"}]})", "/objects/0/template: expected a loadable template"},
         {R"({"things": []})", "expected {\"objects\": [...]}"},
+        {R"({"objects": [{"position": {"x": -1e400}}]})",
+         "scenes/Broken.json: line 1, column 33: expected a number within the range of a double (-1e400 is not)"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"path": 3}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/path: expected a child path of the template (text)"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": "Holder", "index": "1"}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/index: expected a component index"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": ["Holder"]}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/type: expected a component type name (text)"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": "Holder", "id": {}}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/id: expected text"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"meta": "settings/Misspelt.json"}}]}]})",
+         "settings/Misspelt.json: /_levle: expected a field of the record (no such field)"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"spawn": "templates/Bad.json"}}]}]})",
+         "templates/Bad.json: /root/components/0/fields/count: expected integer"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"spawn": "templates/Outer.json"}}]}]})",
+         "templates/Bad.json: /root/components/0/fields/count: expected integer"},
     };
+    Write("templates/T.json", R"({"root": {"name": "T", "components": [{"type": "Holder"}]}})");
+    Write("templates/Bad.json", R"({"root": {"components": [{"type": "Holder", "fields": {"count": "x"}}]}})");
+    Write("templates/Outer.json", R"({"root": {"components": [{"type": "Holder", "fields": {"spawn": "templates/Bad.json"}}]}})");
+    Write("settings/Misspelt.json", R"({"_levle": 3})");
     Write("scenes/Main.json", R"({"objects": []})");
     for (const Case& c : cases) {
         Write("scenes/Broken.json", c.scene);
@@ -194,6 +216,32 @@ TEST_F(SceneLoad, BadDesignerDataNamesFileLocationAndExpectation) {
     }
     // Nothing half-built is left behind.
     EXPECT_TRUE(engine.scenes.AllScenes().size() == 1 && engine.scenes.persistentScene()->roots().empty());
+}
+
+TEST_F(SceneLoad, NestingPastTheLimitsIsAnErrorNotACrash) {
+    Write("scenes/Main.json", R"({"objects": []})");
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    };
+    Write("scenes/Broken.json", nested(30000));
+    AssetDatabase::Clear();
+    EXPECT_NE(ValidateError().find("scenes/Broken.json: line 1, column 1792: expected JSON nested at most 256 levels deep"),
+              std::string::npos);
+    Write("scenes/Broken.json", nested(101));
+    AssetDatabase::Clear();
+    const std::string err = ValidateError();
+    EXPECT_EQ(err.find("scenes/Broken.json: /objects/0/children/0/"), 0u) << err.substr(0, 200);
+    EXPECT_NE(err.find(": expected objects nested at most 100 levels deep"), std::string::npos) << err.substr(0, 200);
+    Write("scenes/Broken.json", nested(99));
+    AssetDatabase::Clear();
+    EXPECT_EQ(ValidateError(), "");
+    Write("scenes/index.json", R"({"scenes": []})");
+    EXPECT_EQ(ValidateError(), "scenes/index.json: /scenes: expected at least one scene (the first is the start-up scene)");
 }
 
 TEST_F(SceneLoad, NamesOutsideTheSceneListDoNotLoad) {

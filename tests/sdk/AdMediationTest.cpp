@@ -72,17 +72,18 @@ TEST_F(AdMediationTest, VariablesAnswerTheirTextOrTheDefault) {
 }
 
 TEST_F(AdMediationTest, ABrokenServerFileGivesDefaultsNotACrash) {
-    const char* broken[] = {R"({"MaxEarningRange": "150",)", R"(["MaxEarningRange", "150"])", "", "\x01\xff"};
-    for (const char* text : broken) {
+    const std::string broken[] = {R"({"MaxEarningRange": "150",)", R"(["MaxEarningRange", "150"])", "", "\x01\xff",
+                                  R"({"MaxEarningRange": 1e400})", "{\"a\": " + std::string(100000, '[')};
+    for (const std::string& text : broken) {
         WriteFile(data_ / "remote_values.json", text);
         LogCapture log;
         AdMediation& ads = Start().adMediation();
         ads.SetSdkKey(kKey);
         ads.InitializeSdk();
         Frames(AdMediation::kInitFrames);
-        EXPECT_TRUE(ads.IsInitialized()) << text;
-        EXPECT_EQ(ads.VariableService().GetString("MaxEarningRange", "7"), "7") << text;
-        EXPECT_EQ(log.Count(LogType::Warning), 1) << text;
+        EXPECT_TRUE(ads.IsInitialized()) << text.substr(0, 40);
+        EXPECT_EQ(ads.VariableService().GetString("MaxEarningRange", "7"), "7") << text.substr(0, 40);
+        EXPECT_EQ(log.Count(LogType::Warning), 1) << text.substr(0, 40);
         EXPECT_TRUE(log.Contains("remote_values.json")) << "the warning names the file";
     }
 }

@@ -200,9 +200,13 @@ TEST(RecordJson, MalformedTextGivesNoRecord) {
         EXPECT_FALSE(FromJson(text, read));
         ExpectSame(read, Sample());  // untouched
     }
-    // Deep nesting inside an ignored member is still valid JSON: read without blowing the stack.
-    Level read;
-    EXPECT_TRUE(FromJson(deep, read));
+    // Nesting past the reader's limit gives no record, even inside an ignored member; within it, it reads.
+    Level read = Sample();
+    EXPECT_FALSE(FromJson(deep, read));
+    ExpectSame(read, Sample());
+    const int inLimit = kMaxJsonDepth - 1;
+    EXPECT_TRUE(
+        FromJson(R"({"_unknown":)" + std::string(inLimit, '[') + std::string(inLimit, ']') + "}", read));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
+# $SANITIZE_BUILD_DIR) and runs every test there, the random-play soak included, then the
+# real-window test under a virtual X display.
+# Leaks inside system modules the game does not own are suppressed (scripts/lsan.supp); everything
+# else a sanitizer finds fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${SANITIZE_BUILD_DIR:-build-asan}
+BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo scripts/setup.sh -DSILICONE_SANITIZE=ON -DSILICONE_BENCH=OFF
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
+cd "$dir"
+ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
+# The window path: ctest runs every test offscreen, so the real-window test runs here on its own.
+out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='WindowedShowcase.*' 2>&1) || {
+  echo "$out"
+  exit 1
+}
+if ! grep -q "^\[  PASSED  \] 1 test" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
+  echo "$out"
+  echo "test-sanitize: the real-window test did not run"
+  exit 1
+fi
