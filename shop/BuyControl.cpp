@@ -1,10 +1,14 @@
 #include "shop/BuyControl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "mixing/ShopTutorialLink.h"
 #include "platform/codecs.h"
 #include "platform/prefs.h"
+#include "shop/GainMoneyEffect.h"
+#include "shop/MoneyManager.h"
 #include "shop/RemoteConfig.h"
 
 namespace silicone {
@@ -80,8 +84,34 @@ void BuyControl::RefreshDisplay() {
     if (eng::Image* fill = FillImage.get()) fill->SetFillAmount(Amount > 0.0f ? ActiveValue / Amount : 1.0f);
 }
 
+int32_t BuyControl::Price(float amount) {
+    const double whole = std::trunc(static_cast<double>(amount));
+    if (!(whole > 0.0)) return 0;  // a negative (or NaN) price charges nothing rather than paying out
+    return whole >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(whole);
+}
+
 void BuyControl::TryPurchaseItem() {
-    // The whole price through the money manager (comes with the money).
+    // A tag tapped again before its controller hid it: the item is bought once.
+    if (IsBought()) return;
+    MoneyManager* money = MoneyManager::Instance();
+    if (!money || !money->MoneyTakeOut(Price(Amount))) {
+        if (puncTween.IsActive()) return;
+        if (GainMoneyEffect* effect = GainMoneyEffect::Instance()) effect->ShakeMoneyImage();
+        // A tag with ObjectNum 0 never recorded its scale: only the money icon answers.
+        eng::Transform* tag = buyTransform.get();
+        if (!tag || ObjectNum == 0) return;
+        tag->SetLocalScale(buyCanvasLocalScale);
+        puncTween = eng::Tweens::PunchScale(*tag, buyCanvasLocalScale * kPunchFactor, kPunchTime, 10, 1.0f);
+        return;
+    }
+    completeEvent.Invoke();
+    isComplete = true;
+    ActiveValue = Amount;
+    eng::PlayerPrefs::SetFloat(StorageKey(), ActiveValue);
+    // The balance and the item reach the disk together, in one transaction.
+    eng::PlayerPrefs::Save();
+    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running())
+        tutorial->HideHint(ShopTutorialLink::Hint::UnlockYellow);
 }
 
 }  // namespace silicone

@@ -53,6 +53,9 @@ public:
     // The price change of the remote configuration at creation.
     static float AdjustedPrice(float designerPrice, int32_t remoteChange);
 
+    // What a purchase charges: the price truncated to an integer, never below 0.
+    static int32_t Price(float amount);
+
     // Wired to the price tag's pointer events.
     void pointerDown() { TryPurchaseItem(); }
     void pointerUp() { isComplete = true; }

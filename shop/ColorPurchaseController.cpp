@@ -9,6 +9,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk.h"
 #include "shop/BuyControl.h"
+#include "shop/CustomerGenerator.h"
+#include "shop/MainCameraShake.h"
 
 namespace silicone {
 
@@ -49,7 +51,7 @@ void ColorPurchaseController::ShowTag(size_t i, bool on) {
 }
 
 void ColorPurchaseController::RaiseElementCount() {
-    // The customer generator's colour count (comes with the customers).
+    if (CustomerGenerator* generator = customerGenerator.get()) generator->ElementCount += 1.0f;
 }
 
 void ColorPurchaseController::UpdateList() {
@@ -80,6 +82,8 @@ void ColorPurchaseController::ColorActiveOnList(int32_t i) {
     if (i != kStage2Color)
         if (eng::GameObject* burst = Part(at, 2))
             if (auto* particles = burst->GetComponent<eng::ParticleSystem>()) particles->Play();
+    if (i != kStage2Color)
+        if (MainCameraShake* shake = MainCameraShake::Instance()) shake->CameraShakePosition();
     eng::Haptics::Pulse(eng::HapticType::RigidImpact);
     RaiseElementCount();
     if (at + 1 < buyControlList.size()) ShowTag(at + 1, true);

@@ -12,6 +12,7 @@
 namespace silicone {
 
 class BuyControl;
+class CustomerGenerator;
 
 class ColorPurchaseController final : public eng::Component {
     ENG_COMPONENT(ColorPurchaseController, eng::Component)
@@ -32,7 +33,7 @@ public:
     static constexpr float kRestoreDelay = 0.5f;
     static constexpr int32_t kStage2Color = 3;
 
-    eng::Ref<eng::Component> customerGenerator;
+    eng::Ref<CustomerGenerator> customerGenerator;
     std::vector<eng::Ref<BuyControl>> buyControlList;
     bool IsThisActive = false;
     bool isCameraMove = false;

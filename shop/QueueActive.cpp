@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk.h"
 #include "shop/BuyControl.h"
+#include "shop/MainCameraShake.h"
 
 namespace silicone {
 
@@ -88,10 +89,18 @@ void QueueActive::QueueActiveOnList(int32_t i) {
         ShowTag(at + 1, true);
     }
     if (at == 1) {
-        if (!Bought(2)) ShowTag(2, false);
+        // Place 2 waits for the tutorial only: once it is done the offer stands, as a restart
+        // would restore it.
+        if (!Bought(2) && ShopTutorialLink::Running()) ShowTag(2, false);
+        if (ShopTutorialLink* tutorial = ShopTutorialLink::Current())
+            tutorial->HideHint(ShopTutorialLink::Hint::UnlockCharacter);
         MovePlace0();
     }
-    if (ShopTutorialLink::Running() && (at == 1 || at == 2)) ShowTag(at, false);
+    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) {
+        if (at == 1 || at == 2) ShowTag(at, false);
+        tutorial->HideHint(ShopTutorialLink::Hint::UnlockCharacter);
+        tutorial->SetSendRedCustomer(false);
+    }
     // Place 3's tag again once place 4 is bought, unless place 3 is bought already (a second
     // charge for a place that is open).
     if (at == 4 && !Bought(3)) ShowTag(3, true);
