@@ -10,6 +10,12 @@ namespace silicone {
 ENG_REGISTER(Initialize)
 
 void Initialize::Awake() {
+    // The start-up runs once per process: a copy in a scene loaded again goes at once.
+    if (instance_ && instance_.get() != this) {
+        eng::Destroy(&gameObject());
+        duplicate_ = true;
+        return;
+    }
     instance_ = this;
     eng::DontDestroyOnLoad(&gameObject());
     eng::Sdk& sdk = eng::Sdk::Get();
@@ -27,6 +33,7 @@ void Initialize::Awake() {
 }
 
 void Initialize::Start() {
+    if (duplicate_) return;
     eng::Sdk& sdk = eng::Sdk::Get();
     sdk.analytics().Initialize();
 

@@ -36,6 +36,7 @@ private:
     void InitCallback();
     void OnAdMediationInitialized() {}
 
+    bool duplicate_ = false;
     static inline eng::Ref<Initialize> instance_;
 };
 

@@ -71,6 +71,19 @@ TEST_F(StartupTest, SdksStartInTheirOrder) {
     }
 }
 
+TEST_F(StartupTest, ASecondStartUpObjectLeavesAtOnce) {
+    eng::Sdk& sdk = Start();
+    Initialize* first = Create();
+    Frames(1);
+    LogCapture log;
+    Create();
+    Frames(2);
+    EXPECT_EQ(Initialize::instance(), first);
+    EXPECT_FALSE(log.Contains("Social: Init"));
+    EXPECT_FALSE(log.Contains("Attribution: Start"));
+    EXPECT_EQ(sdk.social().activations(), 1);
+}
+
 TEST_F(StartupTest, ASocialSdkThatFailsIsLoggedAndTheRestGoesOn) {
     eng::Sdk& sdk = Start();
     sdk.social().SimulateInitFailure(true);
