@@ -53,7 +53,11 @@ void MachineActive::Activate(size_t i, bool confetti) {
     if (item && item->activeSelf()) confetti = false;
     if (item) {
         item->SetActive(true);
-        if (auto* machine = item->GetComponentInChildren<RollingMachine>(true)) machine->SetEnabled(true);
+        if (auto* machine = item->GetComponentInChildren<RollingMachine>(true)) {
+            machine->SetEnabled(true);
+            // The game manager starts the rollers of the machines that stand at its first frame only.
+            machine->StartRolling();
+        }
     }
     if (confetti)
         if (eng::GameObject* burst = Part(control, 2))
