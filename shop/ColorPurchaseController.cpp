@@ -1,10 +1,10 @@
-#include "platform/codecs.h"
 #include "shop/ColorPurchaseController.h"
 
 #include <string>
 
 #include "mixing/GameManager.h"
 #include "mixing/ShopTutorialLink.h"
+#include "platform/codecs.h"
 #include "platform/haptics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk.h"

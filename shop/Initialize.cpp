@@ -1,6 +1,7 @@
 #include "shop/Initialize.h"
 
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/sdk.h"
 #include "platform/services.h"
 #include "shop/RemoteConfig.h"

@@ -1,10 +1,10 @@
-#include "platform/codecs.h"
 #include "shop/QueueActive.h"
 
 #include <string>
 
 #include "mixing/ShopTutorialLink.h"
 #include "platform/app.h"
+#include "platform/codecs.h"
 #include "platform/haptics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk.h"

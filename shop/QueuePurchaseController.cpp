@@ -1,5 +1,6 @@
-#include "platform/codecs.h"
 #include "shop/QueuePurchaseController.h"
+
+#include "platform/codecs.h"
 
 namespace silicone {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/codecs.h"
 #include "platform/sdk.h"
 #include "shop/RemoteConfig.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../sdk/SdkFixture.h"
+#include "platform/codecs.h"
 #include "shop/RemoteConfig.h"
 
 namespace economytest {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "mixing/GameManager.h"
+#include "platform/codecs.h"
 #include "platform/haptics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk.h"
