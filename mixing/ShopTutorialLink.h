@@ -8,7 +8,7 @@ namespace silicone {
 
 class ShopTutorialLink {
 public:
-    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow, ThrowToMan };
+    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow, ThrowToMan, UnlockYellow, UnlockCharacter };
 
     virtual ~ShopTutorialLink() = default;
 

@@ -64,6 +64,8 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<void(void* self)> call;
+    // Operations that take an integer (a position in a list); call passes 0.
+    std::function<void(void* self, int32_t argument)> callInt;
 };
 
 enum HookBits : uint32_t {
@@ -161,7 +163,17 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         for (auto& m : info_.methods)
             if (m.name == name) return *this;
-        info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }});
+        info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }, {}});
+        return *this;
+    }
+    // An operation with an integer argument, for designer-wired events that pass one.
+    template <class C>
+    TypeBuilder& Method(const char* name, void (C::*method)(int32_t)) {
+        static_assert(std::is_base_of_v<C, T>);
+        for (auto& m : info_.methods)
+            if (m.name == name) return *this;
+        info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(0); },
+                                 [method](void* self, int32_t a) { (static_cast<T*>(self)->*method)(a); }});
         return *this;
     }
 

@@ -100,13 +100,22 @@ private:
 // ---- attribution ----------------------------------------------------------------------------
 
 enum class AttributionEnvironment { Sandbox = 0, Production = 1 };
-enum class AttributionLogLevel { Verbose = 0, Debug = 1, Info = 2, Warn = 3, Error = 4, Assert = 5, Suppress = 6 };
+enum class AttributionLogLevel {
+    Verbose = 0,
+    Debug = 1,
+    Info = 2,
+    Warn = 3,
+    Error = 4,
+    Assert = 5,
+    Suppress = 6
+};
 const char* AttributionEnvironmentName(AttributionEnvironment environment);  // "sandbox", "production"
 const char* AttributionLogLevelName(AttributionLogLevel level);              // "verbose", ... "suppress"
 
 class AttributionConfig {
 public:
-    AttributionConfig(std::string appToken, AttributionEnvironment environment, bool allowSuppressLogLevel = false);
+    AttributionConfig(std::string appToken, AttributionEnvironment environment,
+                      bool allowSuppressLogLevel = false);
 
     void SetLogLevel(AttributionLogLevel level) { logLevel_ = level; }
     void SetSendInBackground(bool on) { sendInBackground_ = on; }
@@ -256,6 +265,7 @@ public:
     // Hands the settings to apply (the game's remote configuration) now.
     void ProvideRemoteConfigSettings(const std::function<void(const RemoteConfigData&)>& apply);
     void SetRemoteConfigSettingsPath(std::string path);
+    const std::string& remoteConfigSettingsPath() const { return settingsPath_; }
 
 private:
     friend class Sdk;

@@ -45,11 +45,32 @@ public:
     eng::Tween puncTween;
     eng::Vector3 buyCanvasLocalScale{1.0f};
 
+    static constexpr float kPunchTime = 0.2f;
+    static constexpr float kPunchFactor = 0.8f;
+
     // "Active_" + kind + "_" + ObjectNum + stageNumb ("Active_machine_10").
     std::string StorageKey() const;
     bool IsBought() const { return ActiveValue >= Amount; }
+    // The stored amount paid; one that is not a float, not finite or negative reads as 0 (not bought).
+    float StoredActiveValue() const;
+
+    // The price change of the remote configuration at creation.
+    static float AdjustedPrice(float designerPrice, int32_t remoteChange);
+
+    // What a purchase charges: the price truncated to an integer, never below 0.
+    static int32_t Price(float amount);
+
+    // Wired to the price tag's pointer events.
+    void pointerDown() { TryPurchaseItem(); }
+    void pointerUp() { isComplete = true; }
+    void TryPurchaseItem();
 
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void AdjustPrice();
+    void RefreshDisplay();
 };
 
 template <class B>
@@ -72,6 +93,8 @@ void BuyControl::Reflect(B& t) {
     t.Property(
         "puncTween", [](const C& c) { return c.puncTween.IsActive(); }, [](C&, bool) {});
     t.Field("buyCanvasLocalScale", &C::buyCanvasLocalScale);
+    t.Method("pointerDown", &C::pointerDown);
+    t.Method("pointerUp", &C::pointerUp);
 }
 
 }  // namespace silicone

@@ -15,28 +15,11 @@
 #include "shop/CharacterControllerGame.h"
 #include "shop/QueueArea.h"
 #include "shop/RandomCharacterAnimator.h"
+#include "shop/RemoteConfig.h"
 
 namespace silicone {
 
 ENG_REGISTER(CustomerGenerator)
-
-namespace {
-
-// The remote value of key as an integer; 0 when the SDK is not up or the server has no number.
-int32_t RemoteInt(eng::Engine& engine, std::string_view key) {
-    eng::Sdk* sdk = eng::Sdk::Of(engine);
-    if (!sdk || !sdk->adMediation().IsInitialized()) return 0;
-    const std::string text = sdk->adMediation().VariableService().GetString(key, "");
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size()) return value;
-    char* stop = nullptr;
-    const double d = std::strtod(text.c_str(), &stop);
-    if (text.empty() || *stop != '\0' || !std::isfinite(d) || std::fabs(d) > 2147483647.0) return 0;
-    return static_cast<int32_t>(std::nearbyint(d));  // halves to even
-}
-
-}  // namespace
 
 void CustomerGenerator::OnEnable() {
     if (stage2Subscribed_) return;  // subscribed once, for the generator's whole life
@@ -46,7 +29,8 @@ void CustomerGenerator::OnEnable() {
 
 void CustomerGenerator::Start() {
     instance_ = this;
-    ApplyRemoteEarningRange(RemoteInt(engine(), "MaxEarningRange"), RemoteInt(engine(), "MinEarningRange"));
+    ApplyRemoteEarningRange(RemoteConfig::LoadRemoteData<int32_t>("MaxEarningRange"),
+                            RemoteConfig::LoadRemoteData<int32_t>("MinEarningRange"));
 }
 
 void CustomerGenerator::OnDestroy() {

@@ -1,7 +1,9 @@
 // Turns the machines' bought state into scenery: restores bought machines half a second after its
-// first frame (each gets its white silicone) and offers the next machine's price tag.
+// first frame (each gets its white silicone), shows a machine when it is bought, offers the next
+// machine's price tag, and swaps the machines' scenery at the second shop stage.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/ParticleSystem.h"
@@ -23,6 +25,8 @@ public:
         t.Field("machineObj1", &MachineActive::machineObj1);
         t.Field("machineObj2", &MachineActive::machineObj2);
         t.Method("UpdateList", &MachineActive::UpdateList);
+        t.Method("MachineActiveOnList", &MachineActive::MachineActiveOnList);
+        t.Method("Machine2Active", &MachineActive::Machine2Active);
     }
 
     static constexpr float kRestoreDelay = 0.5f;
@@ -33,18 +37,28 @@ public:
     std::vector<eng::Ref<eng::GameObject>> machineObj1;
     std::vector<eng::Ref<eng::GameObject>> machineObj2;
 
+    static MachineActive* Instance() { return instance_.get(); }
+
     void UpdateList();
+    // Completion events of the machines' price tags.
+    void MachineActiveOnList(int32_t i);
+    void Machine2Active();
     void OnStage2();
 
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // Shows machine i and starts it: its RollingMachine on, white silicone in.
+    void Activate(size_t i, bool confetti);
     // Child i of the buy control's object: 0 the item, 1 the price tag, 2 the confetti.
     static eng::GameObject* Part(BuyControl* control, int child);
     void ShowTag(size_t i, bool on);
     bool Bought(size_t i) const;
+
+    static inline eng::Ref<MachineActive> instance_;
 };
 
 }  // namespace silicone

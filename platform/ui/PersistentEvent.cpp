@@ -30,7 +30,12 @@ void PersistentEvent::Invoke() const {
             const MethodInfo* m = t.FindMethod(method);
             if (!m) continue;
             Ref<Component> keep(c.get());
-            Engine::Current().Guard([&] { m->call(t.downcast(keep.get())); });
+            Engine::Current().Guard([&] {
+                if (m->callInt)
+                    m->callInt(t.downcast(keep.get()), call.argument);
+                else
+                    m->call(t.downcast(keep.get()));
+            });
             called = true;
             break;
         }

@@ -3,6 +3,7 @@
 // the operation is one the component's type declares for named calls (Method in its Reflect).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@ namespace eng {
 struct EventCall {
     Ref<GameObject> target;
     std::string method;
+    int32_t argument = 0;  // passed to an operation that takes an integer
 
     template <class B>
     static void Reflect(B& t) {
         t.Field("target", &EventCall::target);
         t.Field("method", &EventCall::method);
+        t.Field("argument", &EventCall::argument);
     }
 };
 
