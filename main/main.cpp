@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "main/ScriptDriver.h"
@@ -195,6 +196,19 @@ int main(int argc, char** argv) {
                 return false;
             }
             std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
+            return true;
+        });
+        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it.
+        driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
+            eng::Prefs* prefs = eng::Prefs::Of(engine);
+            std::istringstream words(args);
+            std::string key;
+            int32_t value = 0;
+            if (!prefs || !(words >> key >> value)) {
+                err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
+                return false;
+            }
+            prefs->SetInt(key, value);
             return true;
         });
         driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
