@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "main/AutoPlayer.h"
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -36,6 +37,7 @@ const char* kUsage =
     "  --offscreen           headless, rendering into an offscreen surface (screenshots)\n"
     "  --script FILE         run a test script (with --headless or --offscreen)\n"
     "  --seed N              seed of the random generator\n"
+    "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
     "  --fps N               headless frame rate (default 120)\n"
     "  --data-dir DIR        where the saved store and analytics go\n"
     "  --assets DIR          designer data folder (default: the game's assets)\n"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     std::string generated = SILICONE_GENERATED_DIR;
     std::string firstScene;
     bool headlessFlag = false;
+    float autoplayMinutes = 0.0f;
     bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
             opt.offscreen = true;
         } else if (a == "--script") {
             value(script);
+        } else if (a == "--autoplay") {
+            value(v);
+            autoplayMinutes = std::strtof(v.c_str(), nullptr);
+            if (!(autoplayMinutes > 0.0f)) {
+                std::cerr << "silicone-shop: --autoplay needs a positive number of minutes\n" << kUsage;
+                return 2;
+            }
         } else if (a == "--seed") {
             value(v);
             opt.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
@@ -133,6 +143,10 @@ int main(int argc, char** argv) {
     opt.headless = headlessFlag || opt.offscreen;
     // A window without --size opens portrait, as large as the display allows.
     opt.fitWindow = !opt.headless && !sizeGiven;
+    if (autoplayMinutes > 0.0f && (!opt.headless || !script.empty())) {
+        std::cerr << "silicone-shop: --autoplay needs --headless and no --script\n" << kUsage;
+        return 2;
+    }
     if (!script.empty() && !opt.headless) {
         std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
         return 2;
@@ -228,6 +242,8 @@ int main(int argc, char** argv) {
             return true;
         });
         status = driver.Run(in);
+    } else if (autoplayMinutes > 0.0f) {
+        status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
