@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/codecs.h"
 #include "platform/engine.h"
 
 namespace silicone {

@@ -1,5 +1,6 @@
 #include "tutorial/TutorialManager2.h"
 
+#include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
 

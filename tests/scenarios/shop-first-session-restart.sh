@@ -39,7 +39,7 @@ wait 4
 get Game/Tutorial/ThrowToMan active
 #> ThrowToMan.active = false
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 get #MoneyManager MyMoney
 #> MyMoney = 153
@@ -53,7 +53,7 @@ wait 3
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
@@ -65,7 +65,7 @@ wait 3
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 echo == the balance passes 250 in this run: the customer-place hint
 get Game/Tutorial/UnlockCharacter active
@@ -80,7 +80,7 @@ wait 3
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
@@ -96,7 +96,7 @@ wait 6
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 get #TutorialManager2 redCustomerCounter
 #> redCustomerCounter = 2
@@ -110,7 +110,7 @@ wait 3
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 990
+tap-screen 352 290
 wait 0.5
 wait 6
 get #CharacterControllerGame requestColor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixing/GameManager.h"
+#include "platform/codecs.h"
 #include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/CustomerGenerator.h"
