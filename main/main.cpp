@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
+#include "main/AutoPlayer.h"
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -37,6 +39,7 @@ const char* kUsage =
     "  --offscreen           headless, rendering into an offscreen surface (screenshots)\n"
     "  --script FILE         run a test script (with --headless or --offscreen)\n"
     "  --seed N              seed of the random generator\n"
+    "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
     "  --fps N               headless frame rate (default 120)\n"
     "  --data-dir DIR        where the saved store and analytics go\n"
     "  --assets DIR          designer data folder (default: the game's assets)\n"
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     std::string generated = SILICONE_GENERATED_DIR;
     std::string firstScene;
     bool headlessFlag = false;
+    float autoplayMinutes = 0.0f;
     bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -104,6 +108,11 @@ int main(int argc, char** argv) {
             opt.offscreen = true;
         } else if (a == "--script") {
             value(script);
+        } else if (a == "--autoplay") {
+            value(v);
+            double minutes = 0.0;
+            if (!Decimal(v, 0.001, 6000.0, minutes)) Usage("--autoplay needs a number of minutes from 0.001 to 6000");
+            autoplayMinutes = static_cast<float>(minutes);
         } else if (a == "--seed") {
             value(v);
             uint64_t seed;
@@ -154,6 +163,10 @@ int main(int argc, char** argv) {
     opt.headless = headlessFlag || opt.offscreen;
     // A window without --size opens portrait, as large as the display allows.
     opt.fitWindow = !opt.headless && !sizeGiven;
+    if (autoplayMinutes > 0.0f && (!opt.headless || !script.empty())) {
+        std::cerr << "silicone-shop: --autoplay needs --headless and no --script\n" << kUsage;
+        return 2;
+    }
     if (!script.empty() && !opt.headless) {
         std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
         return 2;
@@ -227,6 +240,19 @@ int main(int argc, char** argv) {
             std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
             return true;
         });
+        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it.
+        driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
+            eng::Prefs* prefs = eng::Prefs::Of(engine);
+            std::istringstream words(args);
+            std::string key;
+            int32_t value = 0;
+            if (!prefs || !(words >> key >> value)) {
+                err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
+                return false;
+            }
+            prefs->SetInt(key, value);
+            return true;
+        });
         driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
             eng::RenderSystem* r = eng::RenderSystem::Of(engine);
             if (path.empty()) {
@@ -244,6 +270,8 @@ int main(int argc, char** argv) {
             return true;
         });
         status = driver.Run(scriptIn);
+    } else if (autoplayMinutes > 0.0f) {
+        status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

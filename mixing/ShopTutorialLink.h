@@ -1,5 +1,6 @@
 // What the mixing core asks of the shop tutorial (TutorialManager2). The tutorial registers itself
-// here; while none is registered the mixing core treats the tutorial as finished.
+// here. The shop scene always holds one (a scene check stops the game otherwise); code run without a
+// scene, as in unit tests, may find none and then runs no tutorial.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,15 @@ namespace silicone {
 
 class ShopTutorialLink {
 public:
-    enum class Hint { ChooseBlue, ReleaseToMachine, ChooseYellow, ThrowToMan, UnlockYellow, UnlockCharacter };
+    enum class Hint {
+        ChooseBlue,
+        ReleaseToMachine,
+        ChooseYellow,
+        ThrowToMan,
+        CutSilicone,
+        UnlockYellow,
+        UnlockCharacter
+    };
 
     virtual ~ShopTutorialLink() = default;
 
