@@ -165,9 +165,7 @@ eng::Routine TutorialManager2::ColorMergeRoutine() {
 
 void TutorialManager2::UnlockCharacterFunc() {
     if (unlockCharacterDone || unlockCharacterArea) return;
-    if (eng::Component* queue = queueActive.get())
-        if (const eng::MethodInfo* m = queue->GetType().FindMethod("UnlockCustomerArea2"))
-            m->call(queue->GetType().downcast(queue));
+    if (QueueActive* queue = queueActive.get()) queue->UnlockCustomerArea2();
     Show(UnlockCharacter, true);
     unlockCharacterArea = true;
     eng::PlayerPrefs::SetInt(kUnlockCharacterDoneKey, 1);

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/schedule.h"
 #include "shop/BuyControl.h"
+#include "shop/QueueActive.h"
 
 namespace silicone {
 
@@ -37,8 +38,8 @@ public:
         UnlockYellow, UnlockCharacter;
     eng::Ref<BuyControl> unlockYellowBuyControl;
     eng::Ref<eng::GameObject> secondColorActiveControlObject;  // not used
-    // The queue places' controller; the tutorial calls its UnlockCustomerArea2.
-    eng::Ref<eng::Component> queueActive;
+    // The queue places' controller; the tutorial offers place 1 through it.
+    eng::Ref<QueueActive> queueActive;
     bool isTutorialDone = false;
     int32_t boolValue = 0;
     bool DragMachineBool = false;

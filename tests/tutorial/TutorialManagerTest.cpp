@@ -13,19 +13,6 @@
 
 namespace tuttest {
 
-// Stands in for the queue places' controller: counts the tutorial's offer of place 1.
-class QueueOfferProbe final : public eng::Component {
-    ENG_COMPONENT(QueueOfferProbe, eng::Component)
-public:
-    template <class B>
-    static void Reflect(B& t) {
-        t.Method("UnlockCustomerArea2", &QueueOfferProbe::UnlockCustomerArea2);
-    }
-    void UnlockCustomerArea2() { ++offers; }
-    int offers = 0;
-};
-ENG_REGISTER(QueueOfferProbe)
-
 namespace {
 
 using silicone::ShopTutorialLink;
@@ -55,9 +42,26 @@ protected:
              {"components", eng::json::array({{{"type", "BuyControl"},
                                                {"id", "tag"},
                                                {"fields", {{"ActiveValue", 0}, {"Amount", 200}}}}})}});
+        // Queue places 0 and 1, each a price tag holding its place and its tag; place 0 is bought.
+        eng::json places = eng::json::array();
+        for (int i = 0; i < 2; ++i)
+            places.push_back(
+                {{"name", "BuyQueue" + std::to_string(i)},
+                 {"components",
+                  eng::json::array({{{"type", "BuyControl"},
+                                     {"id", "q" + std::to_string(i)},
+                                     {"fields", {{"ActiveValue", i == 0 ? 1 : 0}, {"Amount", 500}}}}})},
+                 {"children", eng::json::array({{{"name", "Place"}, {"active", i == 0}},
+                                                {{"name", "PriceTag"}, {"active", false}}})}});
         children.push_back(
             {{"name", "Queue"},
-             {"components", eng::json::array({{{"type", "QueueOfferProbe"}, {"id", "queue"}}})}});
+             {"children", places},
+             {"components",
+              eng::json::array(
+                  {{{"type", "QueueActive"},
+                    {"id", "queue"},
+                    {"fields",
+                     {{"buyControlList", eng::json::array({{{"ref", "q0"}}, {{"ref", "q1"}}})}}}}})}});
         root = Make({{"name", "Tutorial"},
                      {"children", children},
                      {"components", eng::json::array({{{"type", "TutorialManager2"}, {"fields", fields}}})}});
@@ -68,7 +72,14 @@ protected:
         eng::GameObject* go = t.HintObject(h);
         return go && go->activeSelf();
     }
-    int Offers() const { return root->GetComponentInChildren<QueueOfferProbe>()->offers; }
+    // Whether place 1's price tag is offered.
+    bool Offered() const {
+        eng::Transform* tag = root->transform().Find("Queue/BuyQueue1/PriceTag");
+        return tag && tag->gameObject().activeSelf();
+    }
+    void WithdrawOffer() {
+        root->transform().Find("Queue/BuyQueue1/PriceTag")->gameObject().SetActive(false);
+    }
 
     eng::GameObject* root = nullptr;
 };
@@ -225,13 +236,14 @@ TEST_F(TutorialMoneyTest, CustomerPlaceHintFromABalanceOf250) {
     silicone::MoneyManager* money = MakeMoney(200);
     money->MoneyAdd(49, 100);  // 249
     EXPECT_FALSE(Shown(*t, Hint::UnlockCharacter));
-    EXPECT_EQ(Offers(), 0);
+    EXPECT_FALSE(Offered());
     money->MoneyAdd(1, 100);  // 250
     EXPECT_TRUE(Shown(*t, Hint::UnlockCharacter));
-    EXPECT_EQ(Offers(), 1);
+    EXPECT_TRUE(Offered());
     EXPECT_EQ(eng::PlayerPrefs::GetInt("unlockCharacterDone", 0), 1);
+    WithdrawOffer();
     money->MoneyAdd(10, 100);  // once per scene
-    EXPECT_EQ(Offers(), 1);
+    EXPECT_FALSE(Offered());
     EXPECT_EQ(t->redCustomerCounter, 5);
 }
 
