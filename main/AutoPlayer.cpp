@@ -15,6 +15,7 @@
 #include "mixing/TrashController.h"
 #include "mixing/TwistOutPut.h"
 #include "platform/app.h"
+#include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/MoneyManager.h"
 
@@ -39,6 +40,7 @@ public:
                 Timeline();
                 nextLine += 30.0;
             }
+            if (BuyAffordable()) continue;
             if (!ServeOne()) Step();
             if (now_ - lastProgress_ > kStallSeconds) {
                 Event("stall: no customer served or lost for " +
@@ -92,6 +94,25 @@ private:
         engine_.input.QueuePointer({eng::PointerEvent::Phase::Down, p, 0});
         engine_.input.QueuePointer({eng::PointerEvent::Phase::Up, p, 0});
         Step();
+        return true;
+    }
+
+    // Taps the cheapest price tag on offer that the balance covers, as a player would; true when a
+    // purchase was made.
+    bool BuyAffordable() {
+        BuyControl* pick = nullptr;
+        eng::GameObject* pickTag = nullptr;
+        for (BuyControl* b : All<BuyControl>()) {
+            if (b->IsBought() || b->Amount > static_cast<float>(Money())) continue;
+            eng::Transform* tag = b->transform().Find("PriceTag");
+            if (!tag || !tag->gameObject().activeInHierarchy()) continue;
+            if (!pick || b->Amount < pick->Amount) pick = b, pickTag = &tag->gameObject();
+        }
+        if (!pick) return false;
+        const int before = Money();
+        if (!Tap(*pickTag) || !pick->IsBought()) return false;
+        ++purchases_;
+        Event("bought " + pick->gameObject().name() + " for " + std::to_string(before - Money()));
         return true;
     }
 

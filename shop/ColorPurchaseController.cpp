@@ -71,6 +71,10 @@ void ColorPurchaseController::UpdateList() {
     }
 }
 
+void ColorPurchaseController::OfferHeldBack() {
+    if (buyControlList.size() > 2 && !Bought(2) && Bought(1)) ShowTag(2, true);
+}
+
 void ColorPurchaseController::ColorActiveOnList(int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= buyControlList.size()) return;
     const size_t at = static_cast<size_t>(i);

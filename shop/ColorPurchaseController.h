@@ -46,6 +46,8 @@ public:
     void ColorActiveOnList(int32_t i);
     // The two rows of stands of the second stage.
     void UpdateColorPosition();
+    // Called when the shop tutorial finishes: offers colour 2 if the tutorial held it back.
+    void OfferHeldBack();
     // Where stand k stands at the second stage (x and z; y stays the stand's height).
     static eng::Vector3 Stage2Position(size_t k, float height);
 

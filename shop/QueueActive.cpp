@@ -106,6 +106,11 @@ void QueueActive::QueueActiveOnList(int32_t i) {
     if (at == 4 && !Bought(3)) ShowTag(3, true);
 }
 
+void QueueActive::OfferHeldBack() {
+    for (size_t i = 1; i <= 2 && i < buyControlList.size(); ++i)
+        if (!Bought(i) && Bought(i - 1)) ShowTag(i, true);
+}
+
 void QueueActive::UnlockCustomerArea2() {
     ShowTag(1, true);
 }

@@ -36,6 +36,8 @@ public:
     void QueueActiveOnList(int32_t i);
     // Called by the shop tutorial: offers place 1.
     void UnlockCustomerArea2();
+    // Called when the shop tutorial finishes: offers the places it held back (1 and 2).
+    void OfferHeldBack();
 
     void Start() override;
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
+#include "shop/ColorPurchaseController.h"
 
 namespace silicone {
 
@@ -169,6 +170,15 @@ void TutorialManager2::UnlockCharacterFunc() {
     Show(UnlockCharacter, true);
     unlockCharacterArea = true;
     eng::PlayerPrefs::SetInt(kUnlockCharacterDoneKey, 1);
+}
+
+void TutorialManager2::SetTutorialDone(bool done) {
+    const bool finishing = done && !isTutorialDone;
+    isTutorialDone = done;
+    if (!finishing) return;
+    // The purchases it held back are on offer from now on, not only after a restart.
+    if (QueueActive* queue = QueueActive::Instance()) queue->OfferHeldBack();
+    if (ColorPurchaseController* colors = ColorPurchaseController::Instance()) colors->OfferHeldBack();
 }
 
 void TutorialManager2::UnlockRedColor() {

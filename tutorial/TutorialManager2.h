@@ -75,7 +75,7 @@ public:
     bool NextColor() const override { return nextColor; }
     void SetNextColor(bool value) override { nextColor = value; }
     void HideHint(Hint hint) override;
-    void SetTutorialDone(bool done) override { isTutorialDone = done; }
+    void SetTutorialDone(bool done) override;
     bool SendRedCustomer() const override { return sendRedCustomer; }
     void SetSendRedCustomer(bool value) override { sendRedCustomer = value; }
     int32_t RedCustomerCounter() const override { return redCustomerCounter; }

@@ -9,12 +9,14 @@ trap 'rm -rf "$work"' EXIT
 status=$?
 fail=0
 [ "$status" = 0 ] || { echo "autoplay: exit status $status"; fail=1; }
-money=$(sed -n 's/^\[autoplay\].* money \([0-9]*\),.*/\1/p' "$work/out.txt")
+# The balance on each timeline line plus what was spent on purchases before it: it never falls.
+money=$(awk '/^\[autoplay\].* bought .* for [0-9]+$/ { spent += $NF }
+             /^\[autoplay\].* money [0-9]+,/ { match($0, /money [0-9]+/); print substr($0, RSTART + 6, RLENGTH - 6) + spent }' "$work/out.txt")
 served=$(sed -n 's/^\[autoplay\].* served \([0-9]*\) .*/\1/p' "$work/out.txt" | tail -n1)
 [ "$(echo "$money" | wc -l)" -ge 5 ] || { echo "autoplay: expected a timeline line every 30 s"; fail=1; }
 prev=-1
 for m in $money; do
-  if [ "$m" -lt "$prev" ]; then echo "autoplay: money fell from $prev to $m"; fail=1; fi
+  if [ "$m" -lt "$prev" ]; then echo "autoplay: earnings fell from $prev to $m"; fail=1; fi
   prev=$m
 done
 [ "${prev:-0}" -gt 0 ] || { echo "autoplay: no money earned"; fail=1; }

@@ -50,7 +50,7 @@ protected:
                  {"components",
                   eng::json::array({{{"type", "BuyControl"},
                                      {"id", "q" + std::to_string(i)},
-                                     {"fields", {{"ActiveValue", i == 0 ? 1 : 0}, {"Amount", 500}}}}})},
+                                     {"fields", {{"ActiveValue", i == 0 ? 500 : 0}, {"Amount", 500}}}}})},
                  {"children", eng::json::array({{{"name", "Place"}, {"active", i == 0}},
                                                 {{"name", "PriceTag"}, {"active", false}}})}});
         children.push_back(
@@ -245,6 +245,20 @@ TEST_F(TutorialMoneyTest, CustomerPlaceHintFromABalanceOf250) {
     money->MoneyAdd(10, 100);  // once per scene
     EXPECT_FALSE(Offered());
     EXPECT_EQ(t->redCustomerCounter, 5);
+}
+
+TEST_F(TutorialTest, FinishingOffersTheQueuePlaceItHeldBack) {
+    TutorialManager2* t = MakeTutorial();
+    Frames(80);  // the queue's restore hides place 1's tag while the tutorial runs
+    EXPECT_FALSE(Offered());
+    auto* place0 =
+        root->transform().Find("Queue/BuyQueue0")->gameObject().GetComponent<silicone::BuyControl>();
+    place0->ActiveValue = place0->Amount;  // place 0 is open
+    t->SetTutorialDone(true);
+    EXPECT_TRUE(Offered());
+    WithdrawOffer();
+    t->SetTutorialDone(true);  // once, when it finishes
+    EXPECT_FALSE(Offered());
 }
 
 TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersNeedsTwoMore) {
