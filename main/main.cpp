@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
             std::istringstream words(args);
             std::string key;
             int32_t value = 0;
-            if (!prefs || !(words >> key >> value)) {
+            std::string extra;
+            if (!prefs || !(words >> key >> value) || (words >> extra)) {
                 err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
                 return false;
             }
