@@ -199,20 +199,7 @@ class LumpTest : public mixtest::MixTest {
 protected:
     LumpTest() {
         WriteAsset("settings/Rolling.json", json::parse(R"({"_rotateTime": 4})"));
-        WriteAsset("materials/Lump.json", json::parse(R"({"shader": "Silicone/Lump"})"));
-        WriteAsset("materials/Solid.json", json::parse(R"({"shader": "Silicone/Solid"})"));
-        WriteAsset("materials/Swirl.json", json::parse(R"({"shader": "Silicone/Swirl"})"));
-        WriteAsset("materials/SwirlWall.json", json::parse(R"({"shader": "Silicone/SwirlWall"})"));
-        WriteAsset("templates/Swirl.json", json::parse(R"({"root": {
-          "name": "Swirl",
-          "components": [{"type": "SiliconeInclusion", "fields": {
-            "_settings": "settings/Rolling.json", "_renderer": {"ref": "sm"}, "_wallRenderer": {"ref": "sw"}}}],
-          "children": [
-            {"name": "Main", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
-              {"type": "MeshRenderer", "id": "sm", "fields": {"materials": ["materials/Swirl.json"]}}]},
-            {"name": "Wall", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
-              {"type": "MeshRenderer", "id": "sw", "fields": {"materials": ["materials/SwirlWall.json"]}}]}
-          ]}})"));
+        WriteLumpAssets();
         eng::GameObject* go = Make(json::parse(R"({
           "name": "Lump",
           "components": [{"type": "RollingSilicone", "fields": {

@@ -37,6 +37,24 @@ protected:
         std::ofstream(file) << content.dump(1);
     }
 
+    // The lump's materials and the swirl template (which reads settings/Rolling.json).
+    void WriteLumpAssets() {
+        WriteAsset("materials/Lump.json", eng::json::parse(R"({"shader": "Silicone/Lump"})"));
+        WriteAsset("materials/Solid.json", eng::json::parse(R"({"shader": "Silicone/Solid"})"));
+        WriteAsset("materials/Swirl.json", eng::json::parse(R"({"shader": "Silicone/Swirl"})"));
+        WriteAsset("materials/SwirlWall.json", eng::json::parse(R"({"shader": "Silicone/SwirlWall"})"));
+        WriteAsset("templates/Swirl.json", eng::json::parse(R"({"root": {
+          "name": "Swirl",
+          "components": [{"type": "SiliconeInclusion", "fields": {
+            "_settings": "settings/Rolling.json", "_renderer": {"ref": "sm"}, "_wallRenderer": {"ref": "sw"}}}],
+          "children": [
+            {"name": "Main", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
+              {"type": "MeshRenderer", "id": "sm", "fields": {"materials": ["materials/Swirl.json"]}}]},
+            {"name": "Wall", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
+              {"type": "MeshRenderer", "id": "sw", "fields": {"materials": ["materials/SwirlWall.json"]}}]}
+          ]}})"));
+    }
+
     // Makes the object tree of a template written as JSON (ids and {"ref": id} as in designer files).
     eng::GameObject* Make(const eng::json& root, eng::Transform* parent = nullptr) {
         auto prefab = std::make_shared<eng::Prefab>();

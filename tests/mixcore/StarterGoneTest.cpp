@@ -22,20 +22,7 @@ class StarterGone : public mixtest::MixTest {
 protected:
     StarterGone() {
         WriteAsset("settings/Rolling.json", json::parse(R"({"_rotateTime": 0.5})"));
-        WriteAsset("materials/Lump.json", json::parse(R"({"shader": "Silicone/Lump"})"));
-        WriteAsset("materials/Solid.json", json::parse(R"({"shader": "Silicone/Solid"})"));
-        WriteAsset("materials/Swirl.json", json::parse(R"({"shader": "Silicone/Swirl"})"));
-        WriteAsset("materials/SwirlWall.json", json::parse(R"({"shader": "Silicone/SwirlWall"})"));
-        WriteAsset("templates/Swirl.json", json::parse(R"({"root": {
-          "name": "Swirl",
-          "components": [{"type": "SiliconeInclusion", "fields": {
-            "_settings": "settings/Rolling.json", "_renderer": {"ref": "sm"}, "_wallRenderer": {"ref": "sw"}}}],
-          "children": [
-            {"name": "Main", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
-              {"type": "MeshRenderer", "id": "sm", "fields": {"materials": ["materials/Swirl.json"]}}]},
-            {"name": "Wall", "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:Cylinder"}},
-              {"type": "MeshRenderer", "id": "sw", "fields": {"materials": ["materials/SwirlWall.json"]}}]}
-          ]}})"));
+        WriteLumpAssets();
         SiliconeDirector::SetColorErrorRate(0.15f);
         eng::GameObject::Create("Mixer")->AddComponent<ColorMixer>()->Setup(Color::white());
     }
