@@ -136,9 +136,10 @@ struct RenderedShop {
             error = "no offscreen rendering";
             return;
         }
-        // Machines 1 and 2 bought (their purchase amounts in the store).
-        PlayerPrefs::SetFloat("Active_machine_10", 150.0f);
-        PlayerPrefs::SetFloat("Active_machine_20", 300.0f);
+        // Tutorial over, machines 1 and 2 bought: an amount paid at or above any price counts as bought.
+        PlayerPrefs::SetInt("TutorialDone", 1);
+        PlayerPrefs::SetFloat("Active_machine_10", 1e6f);
+        PlayerPrefs::SetFloat("Active_machine_20", 1e6f);
         engine.scenes.LoadScene("Game");
         engine.scenes.ApplyRequests();
         // Machine 0 is fed half a second after the shop's first frame, bought machines as they come
