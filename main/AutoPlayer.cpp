@@ -49,7 +49,7 @@ public:
             if (BuyAffordable()) continue;
             bool acted = false;
             for (Job& job : Jobs()) acted = Advance(job) || acted;
-            if (!acted) Step();
+            if (!acted) Wait(kLookSeconds);
             if (now_ - lastProgress_ > kStallSeconds) {
                 Event("stall: no customer served or lost for " +
                       std::to_string(static_cast<int>(kStallSeconds)) + " s");
@@ -64,6 +64,8 @@ public:
 
 private:
     static constexpr double kStallSeconds = 180.0;
+    // With nothing to do, the player looks again after this long (a quick player's reaction time).
+    static constexpr double kLookSeconds = 0.05;
     // Seconds a toy takes from the first cube to the serve; a customer with less patience left is
     // served only when nobody else waits.
     static constexpr float kToySeconds = 10.0f;
