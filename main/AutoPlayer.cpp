@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
 #include "mixing/ShopTutorialLink.h"
@@ -17,12 +18,16 @@
 #include "platform/app.h"
 #include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
+#include "shop/ColorPurchaseController.h"
 #include "shop/MoneyManager.h"
 
 namespace silicone {
 
 namespace {
 
+// A player's hand is on one machine at a time, but every machine that is bought and fed works on a
+// toy of its own: each keeps a job (its customer, the cube colours still to send, where it stands),
+// and the loop moves whichever job can move, one tap sequence at a time.
 class AutoPlayer {
 public:
     AutoPlayer(eng::Engine& engine, float fps, std::ostream& out)
@@ -35,27 +40,51 @@ public:
             stage_ = 2;
         });
         double nextLine = 0.0;
+        int status = 0;
         while (now_ < end && !engine_.app.quitRequested()) {
             if (now_ >= nextLine) {
                 Timeline();
                 nextLine += 30.0;
             }
             if (BuyAffordable()) continue;
-            if (!ServeOne()) Step();
+            bool acted = false;
+            for (Job& job : Jobs()) acted = Advance(job) || acted;
+            if (!acted) Wait(kLookSeconds);
             if (now_ - lastProgress_ > kStallSeconds) {
                 Event("stall: no customer served or lost for " +
                       std::to_string(static_cast<int>(kStallSeconds)) + " s");
-                GameManager::Stage2Caller.Remove(this);
-                return 3;
+                status = 3;
+                break;
             }
         }
         Timeline();
         GameManager::Stage2Caller.Remove(this);
-        return 0;
+        return status;
     }
 
 private:
     static constexpr double kStallSeconds = 180.0;
+    // With nothing to do, the player looks again after this long (a quick player's reaction time).
+    static constexpr double kLookSeconds = 0.05;
+    // Seconds a toy takes from the first cube to the serve; a customer with less patience left is
+    // served only when nobody else waits.
+    static constexpr float kToySeconds = 10.0f;
+    // A toy whose customer left goes to another waiting customer it pleases this well, else to the bin.
+    static constexpr float kHappyRate = 88.0f;
+
+    enum class Phase { Idle, Feeding, Mixing, Product, Renewing };
+    struct Job {
+        int32_t machineID = 0;
+        Phase phase = Phase::Idle;
+        eng::ObjectId customer{};
+        std::vector<eng::Color> plan;  // cube colours still to send, from the back
+        eng::Color lastSent;
+        double sentAt = 0.0;
+        double since = 0.0;  // when the phase began
+    };
+    // A machine is marked as cooling from a send until the cube's colour has arrived and its cooldown
+    // has run out (at most 5 s); still cooling this long after the last send, the cube missed.
+    static constexpr double kLostCubeSeconds = 9.0;
 
     template <class T>
     std::vector<T*> All() const {
@@ -74,15 +103,6 @@ private:
         const double until = now_ + seconds;
         while (now_ < until && !engine_.app.quitRequested()) Step();
     }
-    template <class F>
-    bool WaitFor(double timeout, F ready) {
-        const double until = now_ + timeout;
-        while (!ready()) {
-            if (now_ >= until || engine_.app.quitRequested()) return false;
-            Step();
-        }
-        return true;
-    }
     bool Tap(eng::GameObject& go) {
         engine_.input.QueueTapObject(go, true);
         Step();
@@ -95,6 +115,21 @@ private:
         engine_.input.QueuePointer({eng::PointerEvent::Phase::Up, p, 0});
         Step();
         return true;
+    }
+    void SetPhase(Job& job, Phase phase) {
+        job.phase = phase;
+        job.since = now_;
+    }
+
+    // One job per machine of the game manager; a machine that is gone or not bought keeps an idle job.
+    std::vector<Job>& Jobs() {
+        GameManager* gm = GameManager::Instance();
+        for (int32_t id = static_cast<int32_t>(jobs_.size()); gm && gm->Machine(id); ++id) {
+            Job job;
+            job.machineID = id;
+            jobs_.push_back(job);
+        }
+        return jobs_;
     }
 
     // Taps the cheapest price tag on offer that the balance covers, as a player would; true when a
@@ -120,78 +155,202 @@ private:
         MoneyManager* m = MoneyManager::Instance();
         return m ? m->MyMoney : 0;
     }
-    CharacterControllerGame* WaitingCustomer() const {
-        for (CharacterControllerGame* c : All<CharacterControllerGame>())
-            if (c->inQueue && !c->giveColorColorBool) return c;
-        return nullptr;
+    static CharacterControllerGame* CustomerById(eng::ObjectId id) {
+        auto* c = dynamic_cast<CharacterControllerGame*>(eng::Object::Lookup(id));
+        return c && c->inQueue && !c->giveColorColorBool ? c : nullptr;
     }
-    RollingMachine* Machine0() const {
-        for (RollingMachine* m : All<RollingMachine>())
-            if (m->machineID == 0) return m;
-        return nullptr;
+    bool Assigned(const CharacterControllerGame* c) const {
+        for (const Job& j : jobs_)
+            if (j.phase != Phase::Idle && j.customer == c->id()) return true;
+        return false;
+    }
+    // The waiting customer nobody works for whose patience runs out first, among those who can still
+    // be served in time; else the most patient one.
+    CharacterControllerGame* NextCustomer() const {
+        CharacterControllerGame* urgent = nullptr;
+        CharacterControllerGame* patient = nullptr;
+        for (CharacterControllerGame* c : All<CharacterControllerGame>()) {
+            if (!c->inQueue || c->giveColorColorBool || Assigned(c)) continue;
+            if (c->timer >= kToySeconds && (!urgent || c->timer < urgent->timer)) urgent = c;
+            if (!patient || c->timer > patient->timer) patient = c;
+        }
+        return urgent ? urgent : patient;
+    }
+    // The colour slots the shop has unlocked: a cube counts when its colour's price tag is bought.
+    bool Unlocked(const SiliconeCube& cube) const {
+        ColorPurchaseController* colours = ColorPurchaseController::Instance();
+        if (!colours || cube.ID() < 0 || static_cast<size_t>(cube.ID()) >= colours->buyControlList.size())
+            return true;
+        BuyControl* tag = colours->buyControlList[static_cast<size_t>(cube.ID())].get();
+        return !tag || tag->IsBought();
+    }
+    std::vector<SiliconeCube*> Cubes() const {
+        std::vector<SiliconeCube*> cubes;
+        for (SiliconeCube* c : All<SiliconeCube>())
+            if (!c->IsSent() && c->ID() >= 0 && Unlocked(*c)) cubes.push_back(c);
+        return cubes;
     }
     static float Distance(const eng::Color& a, const eng::Color& b) {
         return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
     }
 
-    // The cubes whose even mix comes closest to the request: one cube, or two.
-    std::vector<SiliconeCube*> Plan(const eng::Color& want) const {
-        std::vector<SiliconeCube*> cubes;
-        for (SiliconeCube* c : All<SiliconeCube>())
-            if (!c->IsSent()) cubes.push_back(c);
-        std::vector<SiliconeCube*> best;
+    // The cube colours whose even mix comes closest to the request: one cube, or two.
+    std::vector<eng::Color> Plan(const eng::Color& want) const {
+        std::vector<eng::Color> colours;
+        for (SiliconeCube* c : Cubes())
+            if (std::find(colours.begin(), colours.end(), c->Color()) == colours.end())
+                colours.push_back(c->Color());
+        std::vector<eng::Color> best;
         float bestDistance = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < cubes.size(); ++i) {
-            const float d = Distance(cubes[i]->Color(), want);
-            if (d < bestDistance) bestDistance = d, best = {cubes[i]};
-            for (size_t j = i + 1; j < cubes.size(); ++j) {
-                const eng::Color a = cubes[i]->Color(), b = cubes[j]->Color();
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const float d = Distance(colours[i], want);
+            if (d < bestDistance) bestDistance = d, best = {colours[i]};
+            for (size_t j = i + 1; j < colours.size(); ++j) {
+                const eng::Color a = colours[i], b = colours[j];
                 const eng::Color mix((a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, 1.0f);
                 const float dm = Distance(mix, want) + 0.01f;  // one cube when it is as good
-                if (dm < bestDistance) bestDistance = dm, best = {cubes[i], cubes[j]};
+                if (dm < bestDistance) bestDistance = dm, best = {a, b};
             }
         }
         return best;
     }
 
-    // One toy for the first waiting customer, from the cube taps to the serve (or to the bin when the
-    // customer left meanwhile). False when there was nothing to do.
-    bool ServeOne() {
-        CharacterControllerGame* customer = WaitingCustomer();
-        RollingMachine* machine = Machine0();
+    // True when the last cube sent to the job's machine never reached it; its colour is then due again.
+    bool CubeLost(Job& job) {
+        if (job.sentAt <= 0.0 || now_ - job.sentAt < kLostCubeSeconds) return false;
+        job.plan.push_back(job.lastSent);
+        job.sentAt = 0.0;
+        ++lost_;
+        Event("a cube missed machine " + std::to_string(job.machineID) + ": its colour is sent again");
+        return true;
+    }
+
+    TwistOutPut* ProductOf(int32_t machineID) const {
+        for (TwistOutPut* t : All<TwistOutPut>())
+            if (t->machineID == machineID && t->canClick && !t->IsSent()) return t;
+        return nullptr;
+    }
+
+    // Moves one machine's job on; true when it tapped (and so let frames pass).
+    bool Advance(Job& job) {
         GameManager* gm = GameManager::Instance();
-        if (!customer || !machine || !gm || !machine->HasWhiteSilicone() || machine->hasCoolDown)
+        RollingMachine* machine = gm ? gm->Machine(job.machineID) : nullptr;
+        if (!machine || !GameManager::IsActive(machine)) {
+            SetPhase(job, Phase::Idle);
             return false;
-        const eng::ObjectId who = customer->id();
-        const eng::Color want = customer->requestColor;
-        const std::vector<SiliconeCube*> plan = Plan(want);
-        if (plan.empty()) return false;
-        eng::GameObject* zone = machine->transform().Find("TapZone")
-                                    ? &machine->transform().Find("TapZone")->gameObject()
-                                    : nullptr;
-        if (!zone) return false;
-        for (SiliconeCube* cube : plan) {
-            if (!WaitFor(10.0, [&] { return !machine->hasCoolDown; })) return true;
-            if (!Tap(cube->gameObject())) return true;
-            Wait(0.2);
-            Tap(*zone);
-            Wait(1.5);
         }
-        if (!WaitFor(60.0, [&] { return !machine->hasCoolDown; })) return true;
-        Tap(*zone);  // cut
-        TwistOutPut* product = nullptr;
-        WaitFor(15.0, [&] {
-            for (TwistOutPut* t : All<TwistOutPut>())
-                if (t->machineID == 0 && t->canClick && !t->IsSent()) product = t;
-            return product != nullptr;
-        });
-        if (!product) return true;
-        Tap(product->gameObject());
-        auto* still = dynamic_cast<CharacterControllerGame*>(eng::Object::Lookup(who));
+        eng::Transform* zone = machine->transform().Find("TapZone");
+        if (!zone) return false;
+        switch (job.phase) {
+            case Phase::Idle: {
+                if (!machine->HasWhiteSilicone() || machine->hasCoolDown) return false;
+                if (machine->currentColor != eng::Color::white() && machine->currentColor.a > 0.0f) {
+                    SetPhase(job, Phase::Mixing);  // mixed for a customer who left: cut it all the same
+                    job.customer = {};
+                    return false;
+                }
+                CharacterControllerGame* customer = NextCustomer();
+                if (!customer) return false;
+                job.customer = customer->id();
+                job.plan = Plan(customer->requestColor);
+                if (job.plan.empty()) return false;
+                std::reverse(job.plan.begin(), job.plan.end());  // sent from the back
+                SetPhase(job, Phase::Feeding);
+                return false;
+            }
+            case Phase::Feeding: {
+                if (job.plan.empty()) {
+                    SetPhase(job, Phase::Mixing);
+                    return false;
+                }
+                if (now_ - job.since > 30.0) {  // the cube row never offered the colour
+                    SetPhase(job, machine->currentColor != eng::Color::white() ? Phase::Mixing : Phase::Idle);
+                    return false;
+                }
+                if (!machine->HasWhiteSilicone()) return false;
+                if (machine->hasCoolDown && !CubeLost(job)) return false;
+                SiliconeCube* cube = nullptr;
+                for (SiliconeCube* c : Cubes())
+                    if (c->Color() == job.plan.back()) cube = c;
+                if (!cube) return false;
+                Tap(cube->gameObject());
+                if (gm->CurrentCube() != cube) return true;
+                Wait(0.2);
+                if (gm->CurrentCube() == cube) Tap(zone->gameObject());
+                if (machine->hasCoolDown) {
+                    job.lastSent = job.plan.back();
+                    job.plan.pop_back();
+                    job.sentAt = job.since = now_;
+                } else if (gm->CurrentCube() == cube) {
+                    Tap(cube->gameObject());  // not taken: put it back
+                }
+                return true;
+            }
+            case Phase::Mixing: {
+                if (machine->hasCoolDown) {
+                    if (CubeLost(job)) SetPhase(job, Phase::Feeding);
+                    return false;
+                }
+                if (machine->currentColor == eng::Color::white()) {
+                    if (now_ - job.since > 20.0) SetPhase(job, Phase::Idle);
+                    return false;
+                }
+                if (SiliconeCube* held = gm->CurrentCube()) {
+                    Tap(held->gameObject());  // a machine tap with a cube held would not cut: put it back
+                    return true;
+                }
+                Tap(zone->gameObject());  // cut
+                if (!machine->HasWhiteSilicone()) {
+                    job.sentAt = 0.0;
+                    SetPhase(job, Phase::Product);
+                }
+                return true;
+            }
+            case Phase::Product: {
+                TwistOutPut* product = ProductOf(job.machineID);
+                if (!product) {
+                    if (now_ - job.since > 20.0) SetPhase(job, Phase::Renewing);
+                    return false;
+                }
+                Deliver(job, *product);
+                return true;
+            }
+            case Phase::Renewing: {
+                if (machine->HasWhiteSilicone() && machine->currentColor == eng::Color::white()) {
+                    SetPhase(job, Phase::Idle);
+                } else if (now_ - job.since > 30.0 && ProductOf(job.machineID)) {
+                    SetPhase(job, Phase::Product);  // the serve did not take: try again
+                }
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Selects the toy and taps its customer; when that customer left, another it pleases, else the bin.
+    void Deliver(Job& job, TwistOutPut& product) {
+        GameManager* gm = GameManager::Instance();
+        const eng::ObjectId productId = product.id();
+        CharacterControllerGame* to = CustomerById(job.customer);
+        if (!to) {
+            const eng::Color colour = product.ProductColor();
+            float best = kHappyRate;
+            for (CharacterControllerGame* c : All<CharacterControllerGame>()) {
+                if (!c->inQueue || c->giveColorColorBool || Assigned(c)) continue;
+                const float rate = ColorMixer::CheckColor(c->requestColor, colour, false);
+                if (rate > best) best = rate, to = c;
+            }
+        }
+        Tap(product.gameObject());
+        if (!gm || !eng::Object::Lookup(productId) || gm->CurrentProduct() != &product) return;
+        const eng::ObjectId who = to ? to->id() : eng::ObjectId{};
+        to = CustomerById(who);
         const int before = Money();
-        if (still && still->inQueue && !still->giveColorColorBool) {
-            TapScreen(still->transform().position() + eng::Vector3(0.0f, 1.2f, 0.0f));
+        if (to) {
+            TapScreen(to->transform().position() + eng::Vector3(0.0f, 1.2f, 0.0f));
             Wait(0.5);
+            auto* served = dynamic_cast<CharacterControllerGame*>(eng::Object::Lookup(who));
+            if (served && !served->giveColorColorBool) return;  // the tap missed: the job tries again
             ++served_;
             lastProgress_ = now_;
             if (Money() > before)
@@ -199,12 +358,13 @@ private:
             else
                 ++angry_;
         } else if (!All<TrashController>().empty()) {
-            Tap(All<TrashController>().front()->gameObject());  // the customer left: throw the toy away
+            Tap(All<TrashController>().front()->gameObject());
+            Wait(0.5);
             ++thrown_;
             lastProgress_ = now_;
-            Wait(0.5);
         }
-        return true;
+        job.customer = {};
+        SetPhase(job, Phase::Renewing);
     }
 
     void Event(const std::string& what) {
@@ -216,10 +376,16 @@ private:
     void Timeline() {
         ShopTutorialLink* tutorial = ShopTutorialLink::Current();
         const char* state = !tutorial ? "none" : tutorial->IsTutorialDone() ? "done" : "running";
+        int machines = 0;
+        for (const Job& j : jobs_) {
+            GameManager* gm = GameManager::Instance();
+            RollingMachine* m = gm ? gm->Machine(j.machineID) : nullptr;
+            machines += m && GameManager::IsActive(m) ? 1 : 0;
+        }
         Event("money " + std::to_string(Money()) + ", served " + std::to_string(served_) + " (happy " +
               std::to_string(happy_) + ", angry " + std::to_string(angry_) + "), thrown " +
-              std::to_string(thrown_) + ", purchases " + std::to_string(purchases_) + ", stage " +
-              std::to_string(stage_) + ", tutorial " + state);
+              std::to_string(thrown_) + ", purchases " + std::to_string(purchases_) + ", machines " +
+              std::to_string(machines) + ", stage " + std::to_string(stage_) + ", tutorial " + state);
     }
 
     eng::Engine& engine_;
@@ -227,7 +393,8 @@ private:
     std::ostream& out_;
     double now_ = 0.0;
     double lastProgress_ = 0.0;
-    int served_ = 0, happy_ = 0, angry_ = 0, thrown_ = 0, purchases_ = 0, stage_ = 1;
+    std::vector<Job> jobs_;
+    int lost_ = 0, served_ = 0, happy_ = 0, angry_ = 0, thrown_ = 0, purchases_ = 0, stage_ = 1;
 };
 
 }  // namespace

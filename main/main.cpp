@@ -11,14 +11,12 @@
 #include <thread>
 
 #include "main/AutoPlayer.h"
+#include "main/GameBoot.h"
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
-#include "platform/assets.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
-#include "platform/prefab.h"
 #include "platform/prefs.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 
 #ifndef SILICONE_ASSETS_DIR
@@ -31,7 +29,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
-void OnSignal(int sig) { g_signal = sig; }
+void OnSignal(int sig) {
+    g_signal = sig;
+}
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         } else if (a == "--autoplay") {
             value(v);
             double minutes = 0.0;
-            if (!Decimal(v, 0.001, 6000.0, minutes)) Usage("--autoplay needs a number of minutes from 0.001 to 6000");
+            if (!Decimal(v, 0.001, 6000.0, minutes))
+                Usage("--autoplay needs a number of minutes from 0.001 to 6000");
             autoplayMinutes = static_cast<float>(minutes);
         } else if (a == "--seed") {
             value(v);
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
             sizeGiven = true;
             const size_t x = v.find('x');
             uint64_t w, h;
-            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) || !Whole(v.substr(x + 1), 1, 16384, h))
+            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) ||
+                !Whole(v.substr(x + 1), 1, 16384, h))
                 Usage("--size needs WxH, each from 1 to 16384");
             opt.width = static_cast<int>(w);
             opt.height = static_cast<int>(h);
@@ -190,38 +192,18 @@ int main(int argc, char** argv) {
     });
     // With the logger switched off, an exception is still printed (the game closes on it).
     static const int kExceptionPrinter = 0;
-    eng::Log::messageReceived().Add(&kExceptionPrinter, [](const std::string& msg, const std::string&, eng::LogType t) {
-        if (t == eng::LogType::Exception && !eng::Log::enabled()) std::cerr << "[exception] " << msg << "\n";
-    });
+    eng::Log::messageReceived().Add(&kExceptionPrinter,
+                                    [](const std::string& msg, const std::string&, eng::LogType t) {
+                                        if (t == eng::LogType::Exception && !eng::Log::enabled())
+                                            std::cerr << "[exception] " << msg << "\n";
+                                    });
 
     eng::Engine engine;
-    engine.options = opt;
-    engine.random.Seed(opt.seed);
-
-    eng::AssetDatabase::SetRoot(opt.assetsDir);
-    eng::AssetDatabase::SetGeneratedRoot(generated);
-    auto source = std::make_unique<eng::JsonSceneSource>();
     std::string error;
-    if (!eng::QualitySettings::LoadShipped(error) || !source->Open(error) || !source->ValidateAll(error)) {
-        std::cerr << "silicone-shop: bad designer data: " << error << "\n";
-        return 1;
+    if (const int failed = silicone::BootGame(engine, opt, generated, firstScene, error)) {
+        if (!error.empty()) std::cerr << "silicone-shop: " << error << "\n";
+        return failed;
     }
-    std::string startup = source->startupScene();
-    if (!firstScene.empty()) {
-        if (source->BuildIndexOf(firstScene) < 0) {
-            std::cerr << "silicone-shop: --scene " << firstScene << " is not in the scene list\n";
-            return 2;
-        }
-        startup = firstScene;
-    }
-    eng::JsonSceneSource::Install(engine, std::move(source));
-
-    eng::InstallSystems(engine, opt);
-    if (engine.app.quitRequested()) return engine.app.exitCode() ? engine.app.exitCode() : 1;
-
-    // The start-up scene is there before the first frame.
-    engine.scenes.LoadScene(startup);
-    engine.scenes.ApplyRequests();
 
     int status = 0;
     if (!script.empty()) {
@@ -286,7 +268,8 @@ int main(int argc, char** argv) {
             // Honour the target frame rate (vsync, where on, paces the window already).
             const int target = opt.headless ? static_cast<int>(opt.fps) : engine.app.targetFrameRate;
             if (target > 0) {
-                const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / target));
                 std::this_thread::sleep_until(frameEnd);
             }
         }

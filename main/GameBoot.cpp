@@ -1,0 +1,44 @@
+#include "main/GameBoot.h"
+
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/assets.h"
+#include "platform/codecs.h"
+#include "platform/prefab.h"
+#include "platform/render/QualitySettings.h"
+
+namespace silicone {
+
+int BootGame(eng::Engine& engine, const eng::LaunchOptions& opt, const std::string& generatedDir,
+             const std::string& firstScene, std::string& error) {
+    engine.options = opt;
+    engine.random.Seed(opt.seed);
+
+    eng::AssetDatabase::SetRoot(opt.assetsDir);
+    eng::AssetDatabase::SetGeneratedRoot(generatedDir);
+    auto source = std::make_unique<eng::JsonSceneSource>();
+    std::string bad;
+    if (!eng::QualitySettings::LoadShipped(bad) || !source->Open(bad) || !source->ValidateAll(bad)) {
+        error = "bad designer data: " + bad;
+        return 1;
+    }
+    std::string startup = source->startupScene();
+    if (!firstScene.empty()) {
+        if (source->BuildIndexOf(firstScene) < 0) {
+            error = "--scene " + firstScene + " is not in the scene list";
+            return 2;
+        }
+        startup = firstScene;
+    }
+    eng::JsonSceneSource::Install(engine, std::move(source));
+
+    eng::InstallSystems(engine, opt);
+    if (engine.app.quitRequested()) return engine.app.exitCode() ? engine.app.exitCode() : 1;
+
+    engine.scenes.LoadScene(startup);
+    engine.scenes.ApplyRequests();
+    return 0;
+}
+
+}  // namespace silicone
