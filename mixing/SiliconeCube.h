@@ -42,7 +42,6 @@ public:
     // shrinks away. The machine is told when a sent cube is gone without handing its colour over.
     void MarkSent(int32_t machineID);
     bool IsSent() const { return _isSent; }
-    int32_t SentTo() const { return _sentTo; }
     // Whether the zones of machine machineID act on this cube: a sent cube flies over other machines.
     bool ReactsTo(int32_t machineID) const { return !_isSent || _sentTo < 0 || _sentTo == machineID; }
     static constexpr float kFlightTimeout = 2.0f;
