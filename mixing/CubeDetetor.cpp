@@ -12,7 +12,7 @@ ENG_REGISTER(CubeDetetor)
 void CubeDetetor::OnTriggerEnter(eng::Collider* other) {
     if (!other) return;
     SiliconeCube* cube = other->gameObject().GetComponentInParent<SiliconeCube>(true);
-    if (!cube) return;
+    if (!cube || !cube->ReactsTo(machineID)) return;
     GameManager* gm = GameManager::Instance();
     RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
     if (machine && machine->HasWhiteSilicone()) {

@@ -121,9 +121,9 @@ void GameManager::CubeToMachine(int32_t machineID) {
     if (!machine->HasWhiteSilicone()) return;
 
     cube->OnSelect();
-    cube->MarkSent();
+    cube->MarkSent(machineID);
     Effect(SoundManagerLink::kDeformation);
-    machine->hasCoolDown = true;
+    machine->CubeSent();
     if (SiliconeCubesController* cubes = _siliconeCubesController.get())
         cubes->RespawnCube(cube->ID(), false);
     SetHighlight(machine, true);

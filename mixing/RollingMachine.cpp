@@ -159,6 +159,20 @@ void RollingMachine::OnCubeLanded(eng::Color color) {
     }
 }
 
+void RollingMachine::CubeSent() {
+    hasCoolDown = true;
+    ++_cubesOnTheWay;
+}
+
+void RollingMachine::CubeArrived() {
+    if (_cubesOnTheWay > 0) --_cubesOnTheWay;
+}
+
+void RollingMachine::CubeLost() {
+    CubeArrived();
+    if (_cubesOnTheWay == 0 && !IsRoutineRunning(lastCor)) hasCoolDown = false;
+}
+
 eng::Routine RollingMachine::MachineCoolDown(eng::Color /*addedColor*/, float time) {
     coolDownTime = time;
     Show(MixerFill, true);

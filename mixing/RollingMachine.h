@@ -68,6 +68,14 @@ public:
     // A cube of that colour has landed in the lump: the lump squashes and splashes in its colour.
     void OnCubeLanded(eng::Color color);
     eng::Routine MachineCoolDown(eng::Color addedColor, float time);
+    // A cube is on its way in: the machine counts as cooling down until its colour has arrived.
+    void CubeSent();
+    // The cube's colour is being handed over (its cooldown follows from AddColor).
+    void CubeArrived();
+    // A sent cube is gone without its colour: with no other cube on the way and no cooldown running,
+    // the machine answers taps again.
+    void CubeLost();
+    int CubesOnTheWay() const { return _cubesOnTheWay; }
 
 private:
     eng::Routine WaitForSilicone();
@@ -86,6 +94,7 @@ private:
     // The mixer's history for this machine's silicone: every machine averages only its own cubes
     // (FullAvg), from its latest fresh white silicone on.
     std::vector<eng::Color> _mixHistory{eng::Color::white()};
+    int _cubesOnTheWay = 0;
 };
 
 template <class B>
@@ -117,6 +126,8 @@ void RollingMachine::Reflect(B& t) {
     t.Field("splashEffect", &M::splashEffect);
     t.Property(
         "lastCor", [](const M& m) { return m.IsRoutineRunning(m.lastCor); }, [](M&, bool) {});
+    t.Property(
+        "cubesOnTheWay", [](const M& m) { return m._cubesOnTheWay; }, [](M&, int) {});
 }
 
 }  // namespace silicone

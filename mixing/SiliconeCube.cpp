@@ -1,6 +1,7 @@
 #include "mixing/SiliconeCube.h"
 
 #include <cmath>
+#include <string>
 
 #include "mixing/DeformControl.h"
 #include "mixing/GameManager.h"
@@ -88,7 +89,27 @@ void SiliconeCube::OnDeselect() {
     SetDrag(3.0f, 1.0f);
 }
 
+void SiliconeCube::MarkSent(int32_t machineID) {
+    _isSent = true;
+    _sentTo = machineID;
+    if (machineID >= 0) Invoke("MissedMachine", kFlightTimeout);
+}
+
+void SiliconeCube::MissedMachine() {
+    if (_inColorZone) return;
+    eng::Log::Info("cube missed machine " + std::to_string(_sentTo));
+    OnEnterRespawnZone();
+}
+
+void SiliconeCube::OnDestroy() {
+    if (!_isSent || _sentTo < 0 || _handedOver) return;
+    if (GameManager* gm = GameManager::Instance())
+        if (RollingMachine* machine = gm->Machine(_sentTo)) machine->CubeLost();
+}
+
 void SiliconeCube::OnEnterColorZone(int32_t machineID) {
+    _inColorZone = true;
+    CancelInvoke("MissedMachine");
     if (GameManager* gm = GameManager::Instance())
         if (RollingMachine* machine = gm->Machine(machineID)) machine->OnCubeLanded(_color);
     SetGravity(false);
@@ -126,6 +147,10 @@ eng::Routine SiliconeCube::DestroyAnimation(int32_t machineID) {
     }
     co_await eng::WaitForSeconds{_moveEventTime};
     gm = GameManager::Instance();
+    if (_isSent && _sentTo >= 0) {
+        _handedOver = true;
+        if (RollingMachine* machine = gm ? gm->Machine(_sentTo) : nullptr) machine->CubeArrived();
+    }
     if (_id < 0) {
         if (gm) gm->OnBigSiliconeFall(machineID);
     } else {

@@ -37,16 +37,24 @@ public:
     void TutorialState(bool isDone) { (void)isDone; }
     void OnSelect();
     void OnDeselect();
-    // Sent toward a machine: from then on taps no longer select it.
-    void MarkSent() { _isSent = true; }
+    // Sent toward machine machineID: from then on taps no longer select it, only that machine's zones
+    // take it in, and a cube that has not reached that machine's colour zone after kFlightTimeout
+    // shrinks away. The machine is told when a sent cube is gone without handing its colour over.
+    void MarkSent(int32_t machineID);
     bool IsSent() const { return _isSent; }
+    // Whether the zones of machine machineID act on this cube: a sent cube flies over other machines.
+    bool ReactsTo(int32_t machineID) const { return !_isSent || _sentTo < 0 || _sentTo == machineID; }
+    static constexpr float kFlightTimeout = 2.0f;
     void OnEnterColorZone(int32_t machineID);
     void OnEnterSilizoneZone();
     void OnEnterMoveZone(bool changeX, int32_t machineID, bool moveStepBy);
     void OnEnterRespawnZone();
     void DestroySelf();
+    // The flight's fallback: the cube never reached its machine's colour zone.
+    void MissedMachine();
 
     void OnMouseDown() override;
+    void OnDestroy() override;
 
     eng::Ref<eng::HighlightEffect> highlightEffect;
 
@@ -69,6 +77,9 @@ private:
     eng::Color _color;
     eng::Ref<SiliconeCubesController> _controller;
     bool _isSent = false;
+    int32_t _sentTo = -1;
+    bool _inColorZone = false;
+    bool _handedOver = false;
 };
 
 template <class B>
@@ -87,8 +98,10 @@ void SiliconeCube::Reflect(B& t) {
     t.Field("_color", &C::_color);
     t.Field("_controller", &C::_controller);
     t.Field("_isSent", &C::_isSent);
+    t.Field("_sentTo", &C::_sentTo);
     t.Field("highlightEffect", &C::highlightEffect);
     t.Method("DestroySelf", &C::DestroySelf);
+    t.Method("MissedMachine", &C::MissedMachine);
 }
 
 }  // namespace silicone

@@ -194,6 +194,27 @@ TEST_F(MachineTest, ACubeLandingSquashesTheLumpAndSplashesInItsColour) {
     EXPECT_NEAR(lump.localScale().y, 1.0f, 1e-4f) << "back at rest";
 }
 
+TEST_F(MachineTest, ALostCubeEndsTheWaitOnlyWhenNoOtherCubeIsOnItsWayAndNoCooldownRuns) {
+    machine->AddWhiteSilicone();
+    Wait(0.6f);
+    machine->CubeSent();
+    machine->CubeSent();
+    machine->CubeLost();
+    EXPECT_TRUE(machine->hasCoolDown) << "the second cube is still on its way";
+    machine->CubeLost();
+    EXPECT_FALSE(machine->hasCoolDown) << "nothing is coming: the machine answers taps again";
+
+    // A cube arrives and starts its cooldown; a second one is lost meanwhile: the cooldown runs on.
+    machine->CubeSent();
+    machine->CubeSent();
+    machine->CubeArrived();
+    machine->AddColor(kRed);
+    machine->CubeLost();
+    EXPECT_EQ(machine->CubesOnTheWay(), 0);
+    EXPECT_TRUE(machine->hasCoolDown);
+    EXPECT_NEAR(TimeCoolDown(), 1.5, 0.02);
+}
+
 // A lump with its turning part, model and wall, a feeding sheet, a twist with its outlet, and swirls.
 class LumpTest : public mixtest::MixTest {
 protected:
