@@ -25,7 +25,7 @@ get #CharacterControllerGame requestColor
 get #CharacterControllerGame ChangeValue
 #> ChangeValue = 51
 echo == the cut was shown in the first run: no cut hint, but the drop still counts
-tap Game/CubeRow/Slot0/SiliconeCube
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 1.5
@@ -46,7 +46,7 @@ get #MoneyManager MyMoney
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":0.0,"g":1.0,"b":1.0,"a":1.0}
-tap Game/CubeRow/Slot0/SiliconeCube
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -58,7 +58,7 @@ wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot1/SiliconeCube
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -73,7 +73,7 @@ get Game/Tutorial/UnlockCharacter active
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot1/SiliconeCube
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -85,11 +85,11 @@ wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":0.49803922,"g":1.0,"b":0.49803922,"a":1.0}
-tap Game/CubeRow/Slot0/SiliconeCube
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 1.5
-tap Game/CubeRow/Slot1/SiliconeCube
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 6
@@ -103,7 +103,7 @@ get #TutorialManager2 redCustomerCounter
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot2/SiliconeCube
+tap Game/Colors/BuyColor2/Stand/Slot2/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3

@@ -134,7 +134,7 @@ TEST(ShopScreen, NineBySixteenWithBlackBarsAndTheSameObjectsUnderTheSamePictureP
         EXPECT_LT(blackPicture, picturePixels / 100) << "the shop fills its picture";
 
         // The cube and the machine's tap zone sit at the same picture points at every size.
-        GameObject* cube = shop.Object("CubeRow", "Slot0/SiliconeCube");
+        GameObject* cube = shop.Object("Colors", "BuyColor0/Stand/Slot0/SiliconeCube");
         GameObject* zone = shop.Object("Machines", "BuyMachine0/Machine0/TapZone");
         ASSERT_TRUE(cube && zone);
         const Vector3 cv = cam->WorldToViewportPoint(cube->transform().position());
