@@ -58,6 +58,10 @@ wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
+echo == the second colour is bought in this run: its cube comes
+tap Game/Colors/BuyColor1/PriceTag
+get Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube activeInHierarchy
+#> activeInHierarchy = true
 tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
@@ -67,9 +71,6 @@ wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
-echo == the balance passes 250 in this run: the customer-place hint
-get Game/Tutorial/UnlockCharacter active
-#> UnlockCharacter.active = true
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
@@ -82,6 +83,10 @@ wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
+get #MoneyManager MyMoney
+echo == the balance passes 250 in this run: the customer-place hint
+get Game/Tutorial/UnlockCharacter active
+#> UnlockCharacter.active = true
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":0.49803922,"g":1.0,"b":0.49803922,"a":1.0}
@@ -99,11 +104,12 @@ tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
 get #TutorialManager2 redCustomerCounter
-#> redCustomerCounter = 2
+#> redCustomerCounter = 5
 wait 6
 get #CharacterControllerGame requestColor
-#> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-tap Game/Colors/BuyColor2/Stand/Slot2/SiliconeCube
+#> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
+echo == from the table; the payment leaves more than 400: the red customers come
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -112,10 +118,12 @@ wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
+get #TutorialManager2 redCustomerCounter
+#> redCustomerCounter = 2
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-echo == left waiting
+echo == red is held back during the tutorial: left waiting, the next red customer ends it
 wait 22
 get #TutorialManager2 isTutorialDone
 #> isTutorialDone = true
