@@ -1,5 +1,6 @@
 // silicone-shop: the game, windowed, headless (scripted) or offscreen.
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -222,18 +223,28 @@ int main(int argc, char** argv) {
             std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
             return true;
         });
-        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it.
+        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it;
+        // "setpref KEY N.M" (a number with a point) a float, as a purchase stores it.
         driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
             eng::Prefs* prefs = eng::Prefs::Of(engine);
             std::istringstream words(args);
-            std::string key;
-            int32_t value = 0;
-            std::string extra;
-            if (!prefs || !(words >> key >> value) || (words >> extra)) {
+            std::string key, number, extra;
+            if (!prefs || !(words >> key >> number) || (words >> extra)) {
                 err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
                 return false;
             }
-            prefs->SetInt(key, value);
+            const bool isFloat = number.find('.') != std::string::npos;
+            std::istringstream in(number);
+            float f = 0.0f;
+            int32_t i = 0;
+            if (!(isFloat ? (in >> f) : (in >> i)) || !in.eof() || !std::isfinite(f)) {
+                err = "setpref: expected a number, got '" + number + "'";
+                return false;
+            }
+            if (isFloat)
+                prefs->SetFloat(key, f);
+            else
+                prefs->SetInt(key, i);
             return true;
         });
         driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {

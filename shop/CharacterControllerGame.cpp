@@ -46,7 +46,13 @@ void CharacterControllerGame::MoveToTargetFunc(eng::Transform* target, bool walk
             eng::NavMesh::SamplePosition(goal, onMesh) &&
             glm::length(eng::Vector3(onMesh.x - goal.x, 0.0f, onMesh.z - goal.z)) <= kOffMeshTolerance;
         if (reachable) {
-            a->SetDestination(goal);
+            // A queue place is approached from behind the row, clear of the customers standing in it.
+            const eng::Vector3 behind = goal + eng::Vector3(0.0f, 0.0f, kApproachFromBehind);
+            approachGoal_ = goal;
+            approaching_ = walkingControl && eng::NavMesh::SamplePosition(behind, onMesh) &&
+                           glm::length(eng::Vector3(onMesh.x - behind.x, 0.0f, onMesh.z - behind.z)) <=
+                               kOffMeshTolerance;
+            a->SetDestination(approaching_ ? behind : goal);
         } else {
             eng::Log::Warning("CharacterControllerGame: no path to " + target->gameObject().path() +
                               "; the customer is placed there");
@@ -61,11 +67,27 @@ void CharacterControllerGame::MoveToTargetFunc(eng::Transform* target, bool walk
 }
 
 eng::Routine CharacterControllerGame::WalkingControl() {
+    if (approaching_) {
+        co_await eng::WaitForSeconds{0.5f};
+        const double turnAt = engine().time.time + kGiveUpWalkingAfter;
+        co_await eng::WaitUntil{[this, turnAt] {
+            eng::NavMeshAgent* a = agent.get();
+            return !a || !a->isActiveAndEnabled() || a->remainingDistance() <= kArrivedWithin ||
+                   engine().time.time >= turnAt;
+        }};
+        approaching_ = false;
+        if (eng::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled())
+            a->SetDestination(approachGoal_);
+    }
     co_await eng::WaitForSeconds{0.5f};
-    co_await eng::WaitUntil{[this] {
+    // Slowed down by another customer in the way is not arrived: slow counts near the place only, or
+    // once the walk has taken so long that the place cannot be reached.
+    const double giveUpAt = engine().time.time + kGiveUpWalkingAfter;
+    co_await eng::WaitUntil{[this, giveUpAt] {
         eng::NavMeshAgent* a = agent.get();
-        return !a || !a->isActiveAndEnabled() ||
-               glm::length(a->velocity()) < RandomCharacterAnimator::kWalkSpeed;
+        if (!a || !a->isActiveAndEnabled()) return true;
+        if (glm::length(a->velocity()) >= RandomCharacterAnimator::kWalkSpeed) return false;
+        return a->remainingDistance() <= kArrivedWithin || engine().time.time >= giveUpAt;
     }};
     if (giveColorColorBool) co_return;  // served while walking in: it is leaving already
     inQueue = true;

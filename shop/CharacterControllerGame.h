@@ -27,6 +27,11 @@ public:
 
     static constexpr float kHappyAbove = 85.0f;
     static constexpr float kLeaveDestroyDelay = 3.0f;
+    // Arrival: stopped within this distance of the place, or stopped after this many seconds.
+    static constexpr float kArrivedWithin = 0.4f;
+    static constexpr double kGiveUpWalkingAfter = 12.0;
+    // How far behind its queue place (away from the counter) a customer walks first.
+    static constexpr float kApproachFromBehind = 1.0f;
 
     eng::Ref<eng::NavMeshAgent> agent;
     eng::Ref<eng::HighlightEffect> highlightEffect;
@@ -86,6 +91,8 @@ private:
     void ShowBarFrame(bool on);
 
     RoutineHandle walking_;
+    bool approaching_ = false;  // on the way to the point behind the place
+    eng::Vector3 approachGoal_{0.0f};
 };
 
 template <class B>

@@ -1,5 +1,6 @@
 #include "shop/MoneyManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/LogText.h"
@@ -7,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "shop/GainMoneyEffect.h"
 
 namespace silicone {
@@ -67,8 +69,26 @@ bool MoneyManager::MoneyTakeOut(int32_t amount) {
 }
 
 void MoneyManager::MoneyUpgrade() {
-    if (eng::Text* label = MoneyText.get()) label->SetText(std::to_string(MyMoney));
+    if (eng::Text* label = MoneyText.get()) {
+        label->SetText(std::to_string(MyMoney));
+        FitMoneyText(*label);
+    }
     Store();
+}
+
+void MoneyManager::FitMoneyText(eng::Text& label) {
+    // The designer's size is the largest; a balance wider than the label gets a smaller font.
+    if (moneyFontSize_ <= 0.0f) moneyFontSize_ = label.fontSize;
+    label.fontSize = moneyFontSize_;
+    const auto* rect = label.gameObject().GetComponent<eng::RectTransform>();
+    if (!rect) return;
+    const float room = rect->size().x;
+    const float width = label.preferredSize().x;
+    if (room <= 0.0f || width <= room) return;
+    // Glyph widths do not scale exactly with the size: take the whole size below and step down.
+    float size = std::floor(moneyFontSize_ * room / width);
+    label.fontSize = size;
+    while (size > 1.0f && label.preferredSize().x > room) label.fontSize = --size;
 }
 
 }  // namespace silicone

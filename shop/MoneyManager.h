@@ -47,6 +47,10 @@ public:
 
 private:
     void Store() const;
+    // Keeps the balance on one line inside the label's rectangle.
+    void FitMoneyText(eng::Text& label);
+
+    float moneyFontSize_ = 0.0f;
 
     static inline eng::Ref<MoneyManager> instance_;
 };

@@ -25,7 +25,7 @@ get #CharacterControllerGame requestColor
 get #CharacterControllerGame ChangeValue
 #> ChangeValue = 51
 echo == the cut was shown in the first run: no cut hint, but the drop still counts
-tap Game/CubeRow/Slot0/SiliconeCube
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 1.5
@@ -46,7 +46,7 @@ get #MoneyManager MyMoney
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":0.0,"g":1.0,"b":1.0,"a":1.0}
-tap Game/CubeRow/Slot0/SiliconeCube
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -58,7 +58,11 @@ wait 0.5
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot1/SiliconeCube
+echo == the second colour is bought in this run: its cube comes
+tap Game/Colors/BuyColor1/PriceTag
+get Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube activeInHierarchy
+#> activeInHierarchy = true
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 3
@@ -67,32 +71,48 @@ wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
+wait 6
+get #CharacterControllerGame requestColor
+#> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
+frames 24
+tap Game/Machines/BuyMachine0/Machine0/TapZone
+wait 3
+tap Game/Machines/BuyMachine0/Machine0/TapZone
+wait 4
+tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
+tap-screen 352 290
+wait 0.5
+get #MoneyManager MyMoney
 echo == the balance passes 250 in this run: the customer-place hint
 get Game/Tutorial/UnlockCharacter active
 #> UnlockCharacter.active = true
 wait 6
 get #CharacterControllerGame requestColor
-#> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot1/SiliconeCube
+#> requestColor = {"r":0.49803922,"g":1.0,"b":0.49803922,"a":1.0}
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
-wait 3
+wait 1.5
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
+frames 24
+tap Game/Machines/BuyMachine0/Machine0/TapZone
+wait 6
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
 tap-screen 352 290
 wait 0.5
+get #TutorialManager2 redCustomerCounter
+#> redCustomerCounter = 5
 wait 6
 get #CharacterControllerGame requestColor
-#> requestColor = {"r":0.49803922,"g":1.0,"b":0.49803922,"a":1.0}
-tap Game/CubeRow/Slot0/SiliconeCube
+#> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
+echo == from the table; the payment leaves more than 400: the red customers come
+tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
-wait 1.5
-tap Game/CubeRow/Slot1/SiliconeCube
-frames 24
-tap Game/Machines/BuyMachine0/Machine0/TapZone
-wait 6
+wait 3
 tap Game/Machines/BuyMachine0/Machine0/TapZone
 wait 4
 tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
@@ -103,19 +123,7 @@ get #TutorialManager2 redCustomerCounter
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-tap Game/CubeRow/Slot2/SiliconeCube
-frames 24
-tap Game/Machines/BuyMachine0/Machine0/TapZone
-wait 3
-tap Game/Machines/BuyMachine0/Machine0/TapZone
-wait 4
-tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
-tap-screen 352 290
-wait 0.5
-wait 6
-get #CharacterControllerGame requestColor
-#> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-echo == left waiting
+echo == red is held back during the tutorial: left waiting, the next red customer ends it
 wait 22
 get #TutorialManager2 isTutorialDone
 #> isTutorialDone = true

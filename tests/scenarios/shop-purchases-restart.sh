@@ -20,6 +20,8 @@ get Game/Customers/Queue/BuyQueue1/QueuePlace1 activeInHierarchy
 get #CustomerGenerator ElementCount
 get #Camera fieldOfView
 get Game/Stage2Shelf activeInHierarchy
+get Game/Colors/BuyColor3/Stand/Slot3/SiliconeCube activeInHierarchy
+get Game/Colors/BuyColor4/Stand/Slot4/SiliconeCube activeInHierarchy
 get #MoneyManager MyMoney
 SCRIPT
 "$game" --headless --script "$work/s.txt" --data-dir "$work/data" --seed 1 --log > "$work/second.txt" 2>&1
@@ -27,7 +29,8 @@ fail=0
 for want in 'Confetti.ParticleSystem.isPlaying = false' 'BuyMachine1/Confetti.ParticleSystem.isPlaying = false' \
     'PlaceConfetti.ParticleSystem.isPlaying = false' 'Machine1.activeInHierarchy = true' '_hasWhiteSilicone = true' \
     'QueuePlace1.activeInHierarchy = true' 'ElementCount = 4.0' 'fieldOfView = 72.10477' \
-    'Stage2Shelf.activeInHierarchy = true' 'MyMoney = 850'; do
+    'Stage2Shelf.activeInHierarchy = true' 'Slot3/SiliconeCube.activeInHierarchy = true' \
+    'Slot4/SiliconeCube.activeInHierarchy = false' 'MyMoney = 850'; do
   grep -q -F -- "$want" "$work/second.txt" || { echo "second run: no line containing: $want"; fail=1; }
 done
 if grep -q -F 'isPlaying = true' "$work/second.txt"; then echo "second run: confetti at the restore"; fail=1; fi

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,11 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "shop/CharacterControllerGame.h"
 
 namespace {
 
@@ -29,7 +35,8 @@ struct Shop {
     fs::path dataDir;
     int width, height;
 
-    Shop(int w, int h) : width(w), height(h) {
+    // beforeLoad runs with the store open and before the shop scene loads (what an earlier run left).
+    Shop(int w, int h, const std::function<void()>& beforeLoad = {}) : width(w), height(h) {
         dataDir = fs::temp_directory_path() / ("silicone-screen-" + std::to_string(getpid()) + "-" +
                                                std::to_string(w) + "x" + std::to_string(h));
         fs::remove_all(dataDir);
@@ -52,6 +59,7 @@ struct Shop {
         JsonSceneSource::Install(engine, std::move(source));
         InstallSystems(engine, o);
         render = RenderSystem::Of(engine);
+        if (beforeLoad) beforeLoad();
         engine.scenes.LoadScene("Game");
         engine.scenes.ApplyRequests();
         Run(4.0f);  // machine 0 fed, the cube row laid out
@@ -134,7 +142,7 @@ TEST(ShopScreen, NineBySixteenWithBlackBarsAndTheSameObjectsUnderTheSamePictureP
         EXPECT_LT(blackPicture, picturePixels / 100) << "the shop fills its picture";
 
         // The cube and the machine's tap zone sit at the same picture points at every size.
-        GameObject* cube = shop.Object("CubeRow", "Slot0/SiliconeCube");
+        GameObject* cube = shop.Object("Colors", "BuyColor0/Stand/Slot0/SiliconeCube");
         GameObject* zone = shop.Object("Machines", "BuyMachine0/Machine0/TapZone");
         ASSERT_TRUE(cube && zone);
         const Vector3 cv = cam->WorldToViewportPoint(cube->transform().position());
@@ -161,6 +169,68 @@ TEST(ShopScreen, NineBySixteenWithBlackBarsAndTheSameObjectsUnderTheSamePictureP
         EXPECT_EQ(gm->CurrentCube(), nullptr);
         ASSERT_NE(gm->Machine(0), nullptr);
         EXPECT_TRUE(gm->Machine(0)->hasCoolDown);
+    }
+}
+
+// At the second stage with every queue place open, each waiting customer's bubble (swatch, price,
+// patience bar) lies whole inside the picture and clear of the other bubbles. The picture is 9:16 at
+// every size, so a phone and a tablet see the same.
+TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    const Size sizes[] = {{720, 1280, "phone 9:16"}, {600, 800, "tablet"}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.what);
+        Shop shop(s.w, s.h, [] {
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key :
+                 {"Active_queue_10", "Active_queue_20", "Active_queue_30", "Active_queue_40",
+                  "Active_color_10", "Active_color_20", "Active_color_30"})
+                PlayerPrefs::SetFloat(key, 100000.0f);  // bought, above any price
+        });
+        shop.Run(2.0f);  // the restore and the camera's move to the wider view
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        ASSERT_NEAR(cam->fieldOfView, 72.10477f, 0.01f) << "the second stage";
+        size_t most = 0;
+        for (int step = 0; step < 4 * 90 && most < 5; ++step) {
+            shop.Run(0.25f);
+            std::vector<Rect> boxes;
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* c : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false)) {
+                    GameObject* bubble = c->TargetColorCanvas.get();
+                    if (!c->timer_active || !c->inQueue || !bubble || !bubble->activeInHierarchy()) continue;
+                    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                    for (auto* image : bubble->GetComponentsInChildren<Image>(false)) {
+                        if (image->color.a <= 0.0f) continue;  // the tap area is see-through
+                        auto* rect = image->gameObject().GetComponent<RectTransform>();
+                        Vector3 corners[4];
+                        rect->GetWorldCorners(corners);
+                        for (const Vector3& corner : corners) {
+                            const Vector3 v = cam->WorldToViewportPoint(corner);
+                            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+                            x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                        }
+                    }
+                    EXPECT_TRUE(x0 >= 0.0f && y0 >= 0.0f && x1 <= 1.0f && y1 <= 1.0f)
+                        << "bubble at (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
+                        << ") leaves the picture";
+                    boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+                }
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Rect& a = boxes[i];
+                    const Rect& b = boxes[j];
+                    const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                                       a.y + a.height <= b.y || b.y + b.height <= a.y;
+                    EXPECT_TRUE(apart) << "two bubbles overlap at x " << a.x << " and " << b.x;
+                }
+            most = std::max(most, boxes.size());
+            if (HasFailure()) break;
+        }
+        EXPECT_EQ(most, 5u) << "all five places had a waiting customer at once";
     }
 }
 

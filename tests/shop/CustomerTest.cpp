@@ -14,16 +14,6 @@ using silicone::CharacterControllerGame;
 using silicone::MoneyManager;
 using silicone::QueueArea;
 
-eng::json Comp(const char* type, eng::json fields = nullptr, const char* id = nullptr) {
-    eng::json c = {{"type", type}};
-    if (fields.is_object()) c["fields"] = fields;
-    if (id) c["id"] = id;
-    return c;
-}
-eng::json Ref(const char* id) {
-    return {{"ref", id}};
-}
-
 // A customer with its bubble (swatch, value, animator), patience bar and carried toy, a queue place,
 // the money manager and the match-rate effect on a screen canvas.
 class CustomerTest : public ShopTest {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/ui/Text.h"
 #include "shop/MoneyManager.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -70,6 +73,42 @@ TEST_F(MoneyTest, TutorialStepsFollowTheBalance) {
     m->MyMoney = 300;
     m->MoneyAdd(10.0f, 100.0f);
     EXPECT_TRUE(tutorial.calls.empty());
+}
+
+TEST_F(MoneyTest, AnyBalanceFitsOneLineOfTheLabel) {
+    eng::GameObject* ui = Make(
+        {{"name", "UI"},
+         {"components", eng::json::array({Comp("RectTransform"), Comp("Canvas")})},
+         {"children",
+          eng::json::array(
+              {{{"name", "Label"},
+                {"components",
+                 eng::json::array(
+                     {Comp("RectTransform", {{"sizeDelta", {{"x", 120}, {"y", 76}}}}),
+                      Comp("Text", {{"fontSize", 52}, {"enableWordWrapping", false}}, "label")})}},
+               {{"name", "Money"},
+                {"components", eng::json::array({Comp("MoneyManager", {{"MoneyText", Ref("label")}})})}}})}});
+    Frames(1);
+    auto* label = ui->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+    MoneyManager* m = ui->transform().GetChild(1)->gameObject().GetComponent<MoneyManager>();
+    ASSERT_TRUE(label && m);
+    const float lineHeight = [&] {
+        m->MyMoney = 7;
+        m->MoneyUpgrade();
+        return label->preferredSize().y;
+    }();
+    EXPECT_EQ(label->fontSize, 52.0f) << "a short balance keeps the designer's size";
+    for (int32_t balance : {15000, 999999, 2147483647}) {
+        m->MyMoney = balance;
+        m->MoneyUpgrade();
+        EXPECT_EQ(label->text, std::to_string(balance));
+        EXPECT_LT(label->fontSize, 52.0f) << balance;
+        EXPECT_LE(label->preferredSize().x, 120.0f) << balance;
+        EXPECT_LE(label->preferredSize().y, lineHeight) << balance << " on more than one line";
+    }
+    m->MyMoney = 51;
+    m->MoneyUpgrade();
+    EXPECT_EQ(label->fontSize, 52.0f) << "the size comes back when the balance shrinks";
 }
 
 }  // namespace

@@ -11,6 +11,17 @@
 
 namespace shoptest {
 
+// Scene-description pieces: a component with fields and an id, and a reference to an id.
+inline eng::json Comp(const char* type, eng::json fields = nullptr, const char* id = nullptr) {
+    eng::json c = {{"type", type}};
+    if (fields.is_object()) c["fields"] = fields;
+    if (id) c["id"] = id;
+    return c;
+}
+inline eng::json Ref(const char* id) {
+    return {{"ref", id}};
+}
+
 class FakeTutorial final : public silicone::ShopTutorialLink {
 public:
     FakeTutorial() { SetCurrent(this); }
