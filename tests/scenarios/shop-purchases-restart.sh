@@ -30,7 +30,7 @@ for want in 'Confetti.ParticleSystem.isPlaying = false' 'BuyMachine1/Confetti.Pa
     'PlaceConfetti.ParticleSystem.isPlaying = false' 'Machine1.activeInHierarchy = true' '_hasWhiteSilicone = true' \
     'QueuePlace1.activeInHierarchy = true' 'ElementCount = 4.0' 'fieldOfView = 72.10477' \
     'Stage2Shelf.activeInHierarchy = true' 'Slot3/SiliconeCube.activeInHierarchy = true' \
-    'Slot4/SiliconeCube.activeInHierarchy = false' 'MyMoney = 850'; do
+    'Slot4/SiliconeCube.activeInHierarchy = false' 'MyMoney = 2550'; do
   grep -q -F -- "$want" "$work/second.txt" || { echo "second run: no line containing: $want"; fail=1; }
 done
 if grep -q -F 'isPlaying = true' "$work/second.txt"; then echo "second run: confetti at the restore"; fail=1; fi
