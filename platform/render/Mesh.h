@@ -47,6 +47,9 @@ public:
     // One submesh covering every index.
     void SetTriangles(std::vector<uint32_t> indices);
     void SetSubMeshes(std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes);
+    // For writing in place (keeps the arrays' capacity); indices and submeshes must agree afterwards.
+    std::vector<uint32_t>& EditTriangles() { return Touch(), triangles_; }
+    std::vector<SubMesh>& EditSubMeshes() { return Touch(), subMeshes_; }
     void Clear();
 
     void RecalculateNormals();
