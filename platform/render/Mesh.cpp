@@ -137,6 +137,26 @@ void Mesh::Upload() {
     uploadedVersion_ = version_;
 }
 
+void Mesh::SmoothNormals(std::vector<Vector3>& out) const {
+    // Vertices sorted by position form runs of equal positions; the order keeps its capacity.
+    static std::vector<uint32_t> order;
+    const size_t n = vertices_.size();
+    order.resize(n);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
+    auto key = [this](uint32_t i) { return std::tie(vertices_[i].x, vertices_[i].y, vertices_[i].z); };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t run = 0; run < n;) {
+        size_t end = run;
+        Vector3 sum(0.0f);
+        for (; end < n && key(order[end]) == key(order[run]); ++end)
+            sum += order[end] < normals_.size() ? normals_[order[end]] : Vector3(0.0f);
+        const float len = glm::length(sum);
+        const Vector3 normal = len > 1e-12f ? sum / len : Vector3(0.0f);
+        for (; run < end; ++run) out[order[run]] = normal;
+    }
+}
+
 void Mesh::Bind(bool withSmoothNormals) {
     if (!vao_.valid() || uploadedVersion_ != version_) Upload();
     glBindVertexArray(vao_.get());
@@ -146,25 +166,8 @@ void Mesh::Bind(bool withSmoothNormals) {
         return;
     }
     if (!smoothVbo_.valid() || smoothVersion_ != version_) {
-        // Average the normals of vertices at the same position, so hard edges do not split the outline.
-        // Vertices sorted by position form runs of equal positions; the scratch keeps its capacity.
-        static std::vector<uint32_t> order;
-        static std::vector<Vector3> smooth;
-        const size_t n = vertices_.size();
-        order.resize(n);
-        smooth.resize(n);
-        for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
-        auto key = [this](uint32_t i) { return std::tie(vertices_[i].x, vertices_[i].y, vertices_[i].z); };
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
-        for (size_t run = 0; run < n;) {
-            size_t end = run;
-            Vector3 sum(0.0f);
-            for (; end < n && key(order[end]) == key(order[run]); ++end)
-                sum += order[end] < normals_.size() ? normals_[order[end]] : Vector3(0.0f);
-            const float len = glm::length(sum);
-            const Vector3 normal = len > 1e-12f ? sum / len : Vector3(0.0f);
-            for (; run < end; ++run) smooth[order[run]] = normal;
-        }
+        static std::vector<Vector3> smooth;  // shared scratch: it keeps its capacity
+        SmoothNormals(smooth);
         if (!smoothVbo_.valid()) smoothVbo_ = gl::MakeBuffer();
         glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth.size() * sizeof(Vector3)), smooth.data(),
