@@ -186,7 +186,11 @@ void RenderShop(benchmark::State& state, bool flat) {
         for (auto* m : shop.machines) m->AddColor(kColors[colour++ % 4]);
     };
     feed();
-    shop.Run(1.0f);
+    // A second for the lumps to turn; its last frames are drawn (shaders and uploads made there).
+    shop.render->SetDrawing(false);
+    shop.Run(0.9f);
+    shop.render->SetDrawing(true);
+    shop.Run(0.1f);
     uint64_t allocs = 0, allAllocs = 0;
     for (auto _ : state) {
         if (++frame % 240 == 0) feed();
@@ -200,7 +204,7 @@ void RenderShop(benchmark::State& state, bool flat) {
     state.counters["allocs_per_frame"] = frames > 0 ? double(allocs) / frames : 0.0;
     state.counters["allocs_all_threads_per_frame"] = frames > 0 ? double(allAllocs) / frames : 0.0;
     // Untimed: the same kind of frames once more, each allocation put down to our code or a library.
-    constexpr int kAttributed = 120;
+    constexpr int kAttributed = 60;
     const bench::AllocSplit before = bench::AttributedAllocs();
     bench::AttributeAllocs(true);
     for (int i = 0; i < kAttributed; ++i) {
