@@ -188,9 +188,9 @@ void RenderShop(benchmark::State& state, bool flat) {
     feed();
     // A second for the lumps to turn; its last frames are drawn (shaders and uploads made there).
     shop.render->SetDrawing(false);
-    shop.Run(0.9f);
+    shop.Run(0.75f);
     shop.render->SetDrawing(true);
-    shop.Run(0.1f);
+    shop.Run(0.25f);
     uint64_t allocs = 0, allAllocs = 0;
     for (auto _ : state) {
         if (++frame % 240 == 0) feed();
