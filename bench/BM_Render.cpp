@@ -144,7 +144,10 @@ struct RenderedShop {
         engine.scenes.ApplyRequests();
         // Machine 0 is fed half a second after the shop's first frame, bought machines as they come
         // in; a loaded machine can take longer to bring the scene up, so wait for it (up to 30 s).
+        // Nothing is drawn meanwhile: the frames measured later draw (and compile) everything.
+        render->SetDrawing(false);
         for (int step = 0; step < 60 && !Fed(); ++step) Run(0.5f);
+        render->SetDrawing(true);
         if (!Fed()) error = "the shop did not come up with three machines fed";
     }
     bool Fed() {
@@ -183,7 +186,11 @@ void RenderShop(benchmark::State& state, bool flat) {
         for (auto* m : shop.machines) m->AddColor(kColors[colour++ % 4]);
     };
     feed();
-    shop.Run(1.0f);
+    // A second for the lumps to turn; its last frames are drawn (shaders and uploads made there).
+    shop.render->SetDrawing(false);
+    shop.Run(0.75f);
+    shop.render->SetDrawing(true);
+    shop.Run(0.25f);
     uint64_t allocs = 0, allAllocs = 0;
     for (auto _ : state) {
         if (++frame % 240 == 0) feed();
@@ -196,6 +203,19 @@ void RenderShop(benchmark::State& state, bool flat) {
     const double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = frames > 0 ? double(allocs) / frames : 0.0;
     state.counters["allocs_all_threads_per_frame"] = frames > 0 ? double(allAllocs) / frames : 0.0;
+    // Untimed: the same kind of frames once more, each allocation put down to our code or a library.
+    constexpr int kAttributed = 60;
+    const bench::AllocSplit before = bench::AttributedAllocs();
+    bench::AttributeAllocs(true);
+    for (int i = 0; i < kAttributed; ++i) {
+        if (++frame % 240 == 0) feed();
+        shop.engine.Frame(kStep);
+        glFinish();
+    }
+    bench::AttributeAllocs(false);
+    const bench::AllocSplit after = bench::AttributedAllocs();
+    state.counters["allocs_ours_per_frame"] = double(after.ours - before.ours) / kAttributed;
+    state.counters["allocs_libraries_per_frame"] = double(after.libraries - before.libraries) / kAttributed;
     Report(state, *shop.render, threads);
 }
 

@@ -66,6 +66,10 @@ public:
     static Engine& Current();
     static Engine* TryCurrent();
 
+    // A number of its own for every engine made in this process (never 0): state kept for "once per
+    // run of the game" belongs to one run.
+    uint64_t run() const { return run_; }
+
     LaunchOptions options;
     Time time;
     Random random;
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<SceneGraph> graph_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     Engine* previous_ = nullptr;
+    uint64_t run_ = 0;
     bool shutdown_ = false;
 };
 

@@ -34,6 +34,13 @@ public:
         Collect(engine, out);
         return out;
     }
+    // Calls f with every live entry of the engine, in enabling order (no list is made).
+    template <class F>
+    void ForEach(const Engine* engine, F&& f) const {
+        for (const auto& e : entries_)
+            if (e.engine == engine)
+                if (T* t = e.ref.get()) f(t);
+    }
     void Collect(const Engine* engine, std::vector<T*>& out) const {
         out.clear();
         for (const auto& e : entries_)

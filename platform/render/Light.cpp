@@ -16,8 +16,9 @@ void Light::OnDisable() {
 
 Light* Light::main() {
     Light* best = nullptr;
-    for (Light* l : ComponentList<Light>::Get().Of(Engine::TryCurrent()))
+    ComponentList<Light>::Get().ForEach(Engine::TryCurrent(), [&](Light* l) {
         if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
+    });
     return best;
 }
 

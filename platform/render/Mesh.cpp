@@ -2,8 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <tuple>
 
 namespace eng {
@@ -99,7 +99,9 @@ bool Mesh::flat() const {
 }
 
 void Mesh::Upload() {
-    std::vector<GpuVertex> data(vertices_.size());
+    // Shared by every mesh (GL runs on one thread); it keeps its capacity between uploads.
+    static std::vector<GpuVertex> data;
+    data.resize(vertices_.size());
     for (size_t i = 0; i < vertices_.size(); ++i) {
         GpuVertex& g = data[i];
         std::memcpy(g.position, &vertices_[i], sizeof g.position);
@@ -135,6 +137,26 @@ void Mesh::Upload() {
     uploadedVersion_ = version_;
 }
 
+void Mesh::SmoothNormals(std::vector<Vector3>& out) const {
+    // Vertices sorted by position form runs of equal positions; the order keeps its capacity.
+    static std::vector<uint32_t> order;
+    const size_t n = vertices_.size();
+    order.resize(n);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
+    auto key = [this](uint32_t i) { return std::tie(vertices_[i].x, vertices_[i].y, vertices_[i].z); };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t run = 0; run < n;) {
+        size_t end = run;
+        Vector3 sum(0.0f);
+        for (; end < n && key(order[end]) == key(order[run]); ++end)
+            sum += order[end] < normals_.size() ? normals_[order[end]] : Vector3(0.0f);
+        const float len = glm::length(sum);
+        const Vector3 normal = len > 1e-12f ? sum / len : Vector3(0.0f);
+        for (; run < end; ++run) out[order[run]] = normal;
+    }
+}
+
 void Mesh::Bind(bool withSmoothNormals) {
     if (!vao_.valid() || uploadedVersion_ != version_) Upload();
     glBindVertexArray(vao_.get());
@@ -144,18 +166,8 @@ void Mesh::Bind(bool withSmoothNormals) {
         return;
     }
     if (!smoothVbo_.valid() || smoothVersion_ != version_) {
-        // Average the normals of vertices at the same position, so hard edges do not split the outline.
-        std::map<std::tuple<float, float, float>, Vector3> sum;
-        for (size_t i = 0; i < vertices_.size(); ++i) {
-            const auto key = std::make_tuple(vertices_[i].x, vertices_[i].y, vertices_[i].z);
-            sum[key] += i < normals_.size() ? normals_[i] : Vector3(0.0f);
-        }
-        std::vector<Vector3> smooth(vertices_.size());
-        for (size_t i = 0; i < vertices_.size(); ++i) {
-            const Vector3 s = sum[std::make_tuple(vertices_[i].x, vertices_[i].y, vertices_[i].z)];
-            const float len = glm::length(s);
-            smooth[i] = len > 1e-12f ? s / len : Vector3(0.0f);
-        }
+        static std::vector<Vector3> smooth;  // shared scratch: it keeps its capacity
+        SmoothNormals(smooth);
         if (!smoothVbo_.valid()) smoothVbo_ = gl::MakeBuffer();
         glBindBuffer(GL_ARRAY_BUFFER, smoothVbo_.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth.size() * sizeof(Vector3)), smooth.data(),

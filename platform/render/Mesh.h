@@ -47,6 +47,9 @@ public:
     // One submesh covering every index.
     void SetTriangles(std::vector<uint32_t> indices);
     void SetSubMeshes(std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes);
+    // For writing in place (keeps the arrays' capacity); indices and submeshes must agree afterwards.
+    std::vector<uint32_t>& EditTriangles() { return Touch(), triangles_; }
+    std::vector<SubMesh>& EditSubMeshes() { return Touch(), subMeshes_; }
     void Clear();
 
     void RecalculateNormals();
@@ -81,6 +84,9 @@ public:
     // GL: binds the vertex array, uploading first if needed. withSmoothNormals adds attribute 4
     // (normals averaged over vertices that share a position), which the outline pass extrudes along.
     void Bind(bool withSmoothNormals = false);
+    // The normals averaged over vertices at the same position (so hard edges do not split an
+    // outline), one per vertex; 0 where they cancel out. Not thread-safe (shared scratch).
+    void SmoothNormals(std::vector<Vector3>& out) const;
 
 private:
     void Touch() { ++version_; }

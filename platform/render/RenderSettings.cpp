@@ -15,8 +15,11 @@ void RenderSettings::OnDisable() {
 }
 
 Color RenderSettings::CurrentAmbient() {
-    const auto all = ComponentList<RenderSettings>::Get().Of(Engine::TryCurrent());
-    return all.empty() ? kDefaultAmbient : all.front()->ambientLight;
+    const RenderSettings* first = nullptr;
+    ComponentList<RenderSettings>::Get().ForEach(Engine::TryCurrent(), [&](RenderSettings* s) {
+        if (!first) first = s;
+    });
+    return first ? first->ambientLight : kDefaultAmbient;
 }
 
 }  // namespace eng

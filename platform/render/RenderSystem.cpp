@@ -112,7 +112,7 @@ void RenderSystem::Animate(float dt, float unscaledDt) {
 }
 
 void RenderSystem::Render() {
-    if (!window_) return;
+    if (!window_ || !drawing_) return;
     DrawFrame();
     Present();
 }

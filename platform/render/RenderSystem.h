@@ -80,6 +80,8 @@ public:
     // Measuring: draws everything with one constant-colour shader (each item keeps its blend, depth
     // and cull state), which leaves the rasteriser's fill cost without the shading.
     void SetFlatShading(bool on) { flatShading_ = on; }
+    // Off: frames run without drawing or presenting (a measurement's warm-up of the simulation).
+    void SetDrawing(bool on) { drawing_ = on; }
 
     // Called by Graphics::ClearScreen from inside a camera hook.
     void ClearWholeTarget(const Color& color);
@@ -114,6 +116,7 @@ private:
     bool closed_ = false;
     bool inFrame_ = false;
     bool flatShading_ = false;
+    bool drawing_ = true;
     int boundTargetW_ = 0, boundTargetH_ = 0;
     GLuint boundFbo_ = 0;
     Target screenTarget_;                 // offscreen mode: the "screen"

@@ -265,9 +265,12 @@ bool Shader::Build(Variant& variant) {
 
 const Shader::Linked& Shader::Use(uint32_t key) {
     if (!desc_.vertexSource.empty()) key &= ~kVertexLighting;
-    if (builtRevision_ != revision_) {
-        variants_.clear();  // a replaced source: every variant builds again
+    if (builtRevision_ != revision_ || builtGeneration_ != gl::ContextGeneration()) {
+        // A replaced source or a new context (programs of another context are stale): every
+        // variant builds again.
+        variants_.clear();
         builtRevision_ = revision_;
+        builtGeneration_ = gl::ContextGeneration();
     }
     Variant* v = nullptr;
     for (auto& candidate : variants_)

@@ -132,7 +132,7 @@ private:
     ShaderDesc desc_;
     uint64_t revision_ = 1;
     std::vector<std::unique_ptr<Variant>> variants_;
-    uint64_t builtRevision_ = 0;
+    uint64_t builtRevision_ = 0, builtGeneration_ = 0;
     int mainTextureIndex_ = -1;
     std::vector<int> keywordIndices_;
     std::vector<int> propertyIds_;  // per declared property

@@ -232,10 +232,11 @@ void UISystem::Build(Canvas& canvas, Batch& batch) {
         uv[i] = verts[i].uv;
         col[i] = verts[i].color;
     }
-    std::vector<Mesh::SubMesh> subs;
+    m.EditTriangles().assign(geometry.indices().begin(), geometry.indices().end());
+    auto& subs = m.EditSubMeshes();
+    subs.clear();
     for (const auto& r : geometry.runs()) subs.push_back({r.indexStart, r.indexCount});
-    m.SetSubMeshes(geometry.indices(), std::move(subs));
-    batch.runs = geometry.runs();
+    batch.runs.assign(geometry.runs().begin(), geometry.runs().end());
 }
 
 void UISystem::BeforeCameras() {
@@ -272,8 +273,10 @@ void UISystem::DrawInCamera(RenderContext& ctx) {
         const Vector3 d = c->transform().position() - ctx.cameraPosition;
         order.push_back({glm::dot(d, d), &it->second});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Farthest first; an insertion sort keeps equals in order without a buffer (a handful of canvases).
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j)
+            std::swap(order[j], order[j - 1]);
     for (auto& [dist, batch] : order) DrawBatch(*batch, ctx, 1);
 }
 

@@ -21,6 +21,30 @@ protected:
     }
 };
 
+// The outline extrudes along normals averaged over vertices at one position: a hard-edged box's
+// three corner vertices share the corner's diagonal, a lone vertex keeps its own normal and
+// opposite normals cancel out.
+TEST(SmoothNormals, AveragedOverVerticesAtOnePosition) {
+    std::unique_ptr<Mesh> box = Mesh::Box(Vector3(2.0f));
+    std::vector<Vector3> smooth;
+    box->SmoothNormals(smooth);
+    ASSERT_EQ(smooth.size(), box->vertices().size());
+    for (size_t i = 0; i < smooth.size(); ++i) {
+        const Vector3 want = glm::sign(box->vertices()[i]) / std::sqrt(3.0f);
+        EXPECT_NEAR(glm::distance(smooth[i], want), 0.0f, 1e-5f) << "vertex " << i;
+    }
+
+    Mesh m;
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+    m.SetNormals({{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}});
+    m.SmoothNormals(smooth);
+    const Vector3 diagonal = glm::normalize(Vector3(1, 1, 0));
+    const Vector3 want[] = {diagonal, {0, 0, 1}, diagonal, {0, 0, 0}, {0, 0, 0}};
+    ASSERT_EQ(smooth.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(glm::distance(smooth[i], want[i]), 0.0f, 1e-6f) << "vertex " << i;
+}
+
 TEST_F(OutlineTest, HighlightDrawsAnOutlineJustOutsideTheSilhouetteOnlyWhileOn) {
     MakeCamera({0, 0, -5}, Color::black());
     GameObject* box = MakeRedBox();

@@ -54,6 +54,48 @@ TEST_F(QualityTest, LevelsHaveNamesAndTheirPipelineScalesAndMultisamples) {
     EXPECT_GT(Mixed(), 0) << "four samples blend the edges";
 }
 
+// Shaders, meshes and textures outlive an engine; a second engine in one process (a new context)
+// builds their GL objects again and draws the same picture as the first.
+TEST(OffscreenRender, ASecondEngineDrawsWhatTheFirstDrew) {
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first engine" : "second engine");
+        Engine engine;
+        LaunchOptions o;
+        o.headless = true;
+        o.offscreen = true;
+        o.width = 90;
+        o.height = 160;
+        engine.options = o;
+        RenderSystem* render = RenderSystem::Install(engine, o);
+        ASSERT_TRUE(render->ok()) << render->message();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform().SetPosition({0, 0, -5});
+        cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+        GameObject* sun = GameObject::Create("Sun");
+        sun->AddComponent<Light>()->type = LightType::Directional;
+        sun->transform().SetEulerAngles({30, 20, 0});
+        GameObject* box = GameObject::Create("Box");
+        box->transform().SetEulerAngles({20, 30, 0});
+        box->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Box"));
+        box->AddComponent<MeshRenderer>()->material()->SetColor(Color(1.0f, 0.5f, 0.25f, 1.0f));
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(render->CaptureFrame(px, w, h));
+        const uint8_t* centre = &px[(size_t(h / 2) * w + w / 2) * 4];
+        EXPECT_GT(centre[0], 100) << "the box is drawn";
+        if (run == 0) {
+            first = px;
+        } else {
+            ASSERT_EQ(px.size(), first.size());
+            size_t differing = 0;
+            for (size_t k = 0; k < px.size(); ++k) differing += px[k] != first[k] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "the same picture";
+        }
+        engine.Shutdown();
+    }
+}
+
 TEST(HeadlessRender, NoContextButScreenRaysAndUiPicking) {
     Engine engine;
     LaunchOptions o;

@@ -15,6 +15,7 @@
 #include "mixing/RollingMachine.h"
 #include "mixing/RollingSilicone.h"
 #include "mixing/SiliconeCube.h"
+#include "mixing/SiliconeCubesController.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
@@ -50,7 +51,6 @@ struct Shop {
         o.assetsDir = std::string(SILICONE_SOURCE_DIR) + "/assets";
         engine.options = o;
         engine.random.Seed(1);
-        silicone::RollingSilicone::isFirst = true;  // each shop here is a fresh run of the game
         AssetDatabase::SetRoot(o.assetsDir);
         AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");
         auto source = std::make_unique<JsonSceneSource>();
@@ -231,6 +231,23 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
             if (HasFailure()) break;
         }
         EXPECT_EQ(most, 5u) << "all five places had a waiting customer at once";
+    }
+}
+
+// Each engine is a run of the game of its own: the second shop in one process is fed and lays out
+// its cube row like the first.
+TEST(ShopScreen, ASecondShopInTheSameProcessComesUpLikeTheFirst) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first shop" : "second shop");
+        Shop shop(360, 640);
+        ASSERT_TRUE(shop.render && shop.render->ok());
+        silicone::GameManager* gm = silicone::GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(gm->Machine(0), nullptr);
+        EXPECT_TRUE(gm->Machine(0)->HasWhiteSilicone());
+        ASSERT_NE(gm->CubesController(), nullptr);
+        EXPECT_FALSE(gm->CubesController()->SiliconeCubes().empty());
+        EXPECT_NE(shop.Object("Colors", "BuyColor0/Stand/Slot0/SiliconeCube"), nullptr);
     }
 }
 
