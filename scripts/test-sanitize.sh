@@ -14,7 +14,21 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
 cd "$dir"
-ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
+if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
+  # LeakSanitizer's own tracer can crash while it stops the threads at exit on a loaded machine
+  # ("Tracer caught signal", after the test itself passed). Only tests that failed that way run once
+  # more; any other failure stands.
+  log=Testing/Temporary/LastTest.log
+  while IFS=: read -r _ name; do
+    section=$(awk -v t=" Testing: $name" 'substr($0, length($0) - length(t) + 1) == t {on = 1} on {print} on && /end time:/ {exit}' "$log")
+    if ! grep -q "Tracer caught signal" <<<"$section" || ! grep -q "^\[  PASSED  \]" <<<"$section"; then
+      echo "test-sanitize: $name failed"
+      exit 1
+    fi
+    echo "test-sanitize: $name passed but LeakSanitizer's tracer crashed at exit: running it again"
+  done <Testing/Temporary/LastTestsFailed.log
+  ctest --rerun-failed --output-on-failure --timeout 900
+fi
 # The window path: ctest runs every test offscreen, so the real-window test runs here on its own.
 out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='WindowedShowcase.*' 2>&1) || {
   echo "$out"
