@@ -18,6 +18,7 @@ public:
         t.Field("sortingOrder", &Canvas::sortingOrder);
         t.Field("worldCamera", &Canvas::worldCamera);
         t.Field("planeDistance", &Canvas::planeDistance);
+        t.Field("drawOnTop", &Canvas::drawOnTop);
     }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -25,6 +26,9 @@ public:
     Ref<Camera> worldCamera;  // screen-space-camera: the camera whose viewport holds the canvas;
                               // world space: the camera that picks on it (the main camera when unset)
     float planeDistance = 100.0f;
+    // World space: drawn after the other world canvases with no depth test, so scenery and people in
+    // front never hide it (taps reach world canvases before the world behind them anyway).
+    bool drawOnTop = false;
 
     // Canvas units to screen pixels (screen-space canvases; 1 in world space).
     float scaleFactor() const { return scaleFactor_; }

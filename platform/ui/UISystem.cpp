@@ -277,7 +277,9 @@ void UISystem::DrawInCamera(RenderContext& ctx) {
     for (size_t i = 1; i < order.size(); ++i)
         for (size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j)
             std::swap(order[j], order[j - 1]);
-    for (auto& [dist, batch] : order) DrawBatch(*batch, ctx, 1);
+    for (bool onTop : {false, true})
+        for (auto& [dist, batch] : order)
+            if (batch->canvas->drawOnTop == onTop) DrawBatch(*batch, ctx, onTop ? 0 : 1);
 }
 
 void UISystem::DrawOverlay(RenderContext& ctx) {

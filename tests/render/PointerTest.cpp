@@ -122,6 +122,34 @@ TEST_F(PointerTest, WorldSpaceControlsArePickedThroughTheCameraRay) {
     EXPECT_EQ(AtScreen(on), (Pixel{255, 255, 255, 255})) << "drawn where it is picked";
 }
 
+TEST_F(PointerTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfItAsItIsPicked) {
+    Camera* cam = MakeCamera({0, 0, -5}, Color::black());
+    GameObject* wall = GameObject::Create("Wall");  // between the camera and the tag
+    wall->transform().SetPosition({0, 0, -1});
+    wall->transform().SetLocalScale({3, 3, 0.1f});
+    wall->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Box"));
+    auto* r = wall->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(Assets::DefaultMaterial("Unlit"));
+    GameObject* tag = GameObject::Create("Tag");
+    tag->transform().SetLocalScale(Vector3(0.01f));
+    tag->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+    Canvas* canvas = tag->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    Image* img = MakeImage(tag, "Price", {0, 0}, {100, 100}, Color::green());
+    auto* trigger = img->gameObject().AddComponent<EventTrigger>();
+    int downs = 0;
+    trigger->pointerDown.AddListener(&downs, [&downs] { ++downs; });
+    const Vector3 on = cam->WorldToScreenPoint({0, 0, 0});
+
+    Tap({on.x, on.y});
+    EXPECT_EQ(downs, 1) << "taps reach a world canvas before the world in front of it";
+    Capture();
+    EXPECT_NE(AtScreen(on), (Pixel{0, 255, 0, 255})) << "depth-tested: hidden behind the wall";
+    canvas->drawOnTop = true;
+    Capture();
+    EXPECT_EQ(AtScreen(on), (Pixel{0, 255, 0, 255})) << "drawn on top: seen where it is picked";
+}
+
 TEST_F(PointerTest, TapOnAControlRunsItsWiredOperation) {
     MakeCamera({0, 0, -5}, Color::black());
     GameObject* canvas = MakeCanvas();
