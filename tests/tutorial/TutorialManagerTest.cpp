@@ -261,7 +261,7 @@ TEST_F(TutorialTest, FinishingOffersTheQueuePlaceItHeldBack) {
     EXPECT_FALSE(Offered());
 }
 
-TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersNeedsTwoMore) {
+TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersKeepsTheCount) {
     TutorialManager2* t = MakeTutorial();
     silicone::MoneyManager* money = MakeMoney(300);
     WriteAsset("templates/Customer.json",
@@ -287,8 +287,10 @@ TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersNeedsTwoMore) {
     money->MoneyAdd(101, 100);  // 401
     EXPECT_EQ(t->redCustomerCounter, 1);
     EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
-    money->MoneyAdd(50, 100);  // still above 400: back to 1
-    EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
+    // The first red customer is served: its payment leaves more than 400 again, which must not
+    // restart the count (with one queue place every serve comes before the next call).
+    money->MoneyAdd(50, 100);
+    EXPECT_EQ(t->redCustomerCounter, 2);
     EXPECT_FALSE(t->isTutorialDone);
     EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
     EXPECT_TRUE(t->isTutorialDone);
