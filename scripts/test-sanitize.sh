@@ -15,12 +15,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
 cd "$dir"
 ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
-# The window path: ctest runs every test offscreen, so the real-window test runs here on its own.
-out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='WindowedShowcase.*' 2>&1) || {
+# The window path: ctest runs every test offscreen, so the real-window tests (one and four samples)
+# run here on their own.
+out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
   echo "$out"
   exit 1
 }
-if ! grep -q "^\[  PASSED  \] 1 test" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
+if ! grep -q "^\[  PASSED  \] 2 tests" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
   echo "$out"
   echo "test-sanitize: the real-window test did not run"
   exit 1
