@@ -23,6 +23,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/BuyControl.h"
+#include "shop/ColorPurchaseController.h"
 #include "shop/QueueActive.h"
 #include "tutorial/TutorialManager2.h"
 
@@ -174,8 +175,8 @@ TEST_F(ShopLook, EveryHintLeavesItsTargetInSightAndIsInSightItself) {
     ASSERT_TRUE(tutorial && Machine0());
     ASSERT_TRUE(tutorial->queueActive.get() && tutorial->unlockYellowBuyControl.get());
     tutorial->queueActive->UnlockCustomerArea2();  // place 1's tag, as the customer-place hint offers it
-    const auto& cubes = Manager()->CubesController()->SiliconeCubes();
-    ASSERT_GE(cubes.size(), 2u);
+    auto* colors = silicone::ColorPurchaseController::Instance();
+    ASSERT_TRUE(colors && colors->buyControlList.size() >= 2);
     // Points inside a canvas rectangle: its centre and four points half way to its corners.
     auto inside = [](const eng::Transform* t) {
         std::vector<Vector3> points;
@@ -188,9 +189,10 @@ TEST_F(ShopLook, EveryHintLeavesItsTargetInSightAndIsInSightItself) {
         for (const Vector3& corner : c) points.push_back(centre + (corner - centre) * 0.5f);
         return points;
     };
+    // A colour's cube stands on its colour stand, the first child of its price control.
     auto onCube = [&](size_t k) {
-        const Vector3 p = cubes[k]->transform().position();
-        return std::vector<Vector3>{p, p + Vector3(0.0f, 0.15f, 0.0f)};
+        const Vector3 p = colors->buyControlList[k]->transform().GetChild(0)->position();
+        return std::vector<Vector3>{p + Vector3(0.0f, 0.1f, 0.0f), p + Vector3(0.0f, 0.25f, 0.0f)};
     };
     const eng::Transform& machine = Machine0()->transform();
     const std::vector<Vector3> onMachine = {machine.TransformPoint(Vector3(0.0f, 0.66f, -0.5f)),
@@ -219,9 +221,9 @@ TEST_F(ShopLook, EveryHintLeavesItsTargetInSightAndIsInSightItself) {
         ASSERT_FALSE(c.target.empty());
         eng::GameObject* hint = tutorial->HintObject(c.hint);
         ASSERT_TRUE(hint);
-        eng::GameObject* bubble =
-            hint->transform().Find("Bubble") ? &hint->transform().Find("Bubble")->gameObject() : nullptr;
-        ASSERT_TRUE(bubble);
+        eng::Transform* bubbleAt = hint->transform().Find("Bubble");
+        ASSERT_TRUE(bubbleAt);
+        eng::GameObject* bubble = &bubbleAt->gameObject();
         for (Hint h : {Hint::ChooseBlue, Hint::ReleaseToMachine, Hint::ChooseYellow, Hint::ThrowToMan,
                        Hint::CutSilicone, Hint::UnlockYellow, Hint::UnlockCharacter})
             tutorial->HideHint(h);
