@@ -80,8 +80,14 @@ protected:
         int w = 0, h = 0;
         return render->CaptureFrame(pixels, w, h) && w == kWidth && h == kHeight;
     }
+    // This engine's main camera (a camera of an earlier test's engine may still be listed).
+    eng::Camera* MainCamera() const {
+        for (eng::Camera* c : eng::Camera::allCameras())
+            if (&c->engine() == &engine && c->name() == "Main Camera") return c;
+        return nullptr;
+    }
     Rgb At(const Vector3& world) const {
-        const Vector3 s = eng::Camera::main()->WorldToScreenPoint(world);
+        const Vector3 s = MainCamera()->WorldToScreenPoint(world);
         const int x = static_cast<int>(s.x), y = kHeight - 1 - static_cast<int>(s.y);
         const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
@@ -258,9 +264,9 @@ TEST_F(ShopLook, EveryHintLeavesItsTargetInSightAndIsInSightItself) {
         // The arrow's tip is the middle of one of its sides.
         float nearest = 1e9f;
         for (int side = 0; side < 4; ++side) {
-            const Vector3 tip = eng::Camera::main()->WorldToScreenPoint((q[side] + q[(side + 1) % 4]) * 0.5f);
+            const Vector3 tip = MainCamera()->WorldToScreenPoint((q[side] + q[(side + 1) % 4]) * 0.5f);
             for (const Vector3& p : c.target) {
-                const Vector3 s = eng::Camera::main()->WorldToScreenPoint(p);
+                const Vector3 s = MainCamera()->WorldToScreenPoint(p);
                 nearest = std::min(nearest, std::hypot(s.x - tip.x, s.y - tip.y));
             }
         }
