@@ -29,12 +29,13 @@ if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
   done <Testing/Temporary/LastTestsFailed.log
   ctest --rerun-failed --output-on-failure --timeout 900
 fi
-# The window path: ctest runs every test offscreen, so the real-window test runs here on its own.
-out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='WindowedShowcase.*' 2>&1) || {
+# The window path: ctest runs every test offscreen, so the real-window tests (one and four samples)
+# run here on their own.
+out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
   echo "$out"
   exit 1
 }
-if ! grep -q "^\[  PASSED  \] 1 test" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
+if ! grep -q "^\[  PASSED  \] 2 tests" <<<"$out" || grep -q "SKIPPED" <<<"$out"; then
   echo "$out"
   echo "test-sanitize: the real-window test did not run"
   exit 1

@@ -53,11 +53,15 @@ void MoneyManager::MoneyAdd(float value, float rate) {
     eng::Log::Info("MatchRate = " + LogText::Of(rate));
     MyMoney += Payment(value, rate);
     MoneyUpgrade();
-    if (ShopTutorialLink* tutorial = ShopTutorialLink::Running()) {
-        if (MyMoney >= kUnlockCharacterFrom && MyMoney <= kUnlockCharacterTo)
-            tutorial->UnlockCharacterFunc();
-        else if (MyMoney > kUnlockCharacterTo)
-            tutorial->SetRedCustomerCounter(1);
+    ShopTutorialLink* tutorial = ShopTutorialLink::Running();
+    if (!tutorial) return;
+    if (MyMoney >= kUnlockCharacterFrom && MyMoney <= kUnlockCharacterTo) {
+        tutorial->UnlockCharacterFunc();
+    } else if (MyMoney > kUnlockCharacterTo && tutorial->RedCustomerCounter() > kLastCustomersIdleAbove) {
+        // Starts the last customers. Once they have started a payout does not restart them: a queue
+        // place calls its next customer only after a serve, so with one place every well-served
+        // customer would set the count back and the tutorial would never end.
+        tutorial->SetRedCustomerCounter(1);
     }
 }
 

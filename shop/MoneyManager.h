@@ -23,6 +23,8 @@ public:
     // Tutorial steps driven by the balance.
     static constexpr int32_t kUnlockCharacterFrom = 250;
     static constexpr int32_t kUnlockCharacterTo = 400;
+    // The tutorial's count of its last customers has not started while it is above this.
+    static constexpr int32_t kLastCustomersIdleAbove = 3;
 
     float EarningAmount = 20.0f;
     int32_t MyMoney = 0;

@@ -25,7 +25,7 @@ void HintBounce::Update() {
     if (!(period > 0.0f)) return;
     const double phase = (engine().time.time - shownAt_) / period;
     const float lift = static_cast<float>(std::fabs(std::sin(phase * std::numbers::pi)));
-    transform().SetLocalPosition(restPosition_ + eng::Vector3(0.0f, amplitude * lift, 0.0f));
+    transform().SetLocalPosition(restPosition_ + direction * (amplitude * lift));
     transform().SetLocalScale(restScale_ * (1.0f + pulse * lift));
 }
 

@@ -1,4 +1,5 @@
-// Makes a tutorial hint catch the eye: it bobs towards what it points at and pulses gently while shown.
+// Makes a tutorial hint catch the eye while shown: it springs away from what it points at and back, so
+// that it rests closest to its target (never on it), and pulses gently.
 #pragma once
 
 #include "platform/math.h"
@@ -12,13 +13,15 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("amplitude", &HintBounce::amplitude);
+        t.Field("direction", &HintBounce::direction);
         t.Field("period", &HintBounce::period);
         t.Field("pulse", &HintBounce::pulse);
     }
 
-    float amplitude = 0.15f;  // world units, upwards from the rest position
-    float period = 0.8f;      // seconds per bounce
-    float pulse = 0.06f;      // relative growth at the top of a bounce
+    float amplitude = 0.15f;                   // world units from the rest position
+    eng::Vector3 direction{0.0f, 1.0f, 0.0f};  // away from the target, in the parent's space
+    float period = 0.8f;                       // seconds per bounce
+    float pulse = 0.06f;                       // relative growth at the top of a bounce
 
     void Awake() override;
     void OnEnable() override;

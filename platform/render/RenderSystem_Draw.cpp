@@ -321,8 +321,9 @@ void RenderSystem::DrawFrame() {
     glDisable(GL_SCISSOR_TEST);
     if (sceneFbo != screenFbo) {
         GLuint source = sceneFbo;
-        if (pipe.msaaSampleCount > 1 && (sw != W || sh != H)) {
-            // A multisampled target resolves at its own size before it is scaled.
+        if (pipe.msaaSampleCount > 1 && (sw != W || sh != H || screenFbo == 0)) {
+            // A multisampled target resolves at its own size before it is scaled, and before it goes
+            // to a window: a resolving blit needs identical formats, and a window's may differ.
             EnsureTarget(resolveTarget_, sw, sh, 1);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo.get());

@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 #include "platform/prefab.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui.h"
 #include "platform/ui/ShowcaseScene.h"
 #include "tests/render/RealDisplay.h"
@@ -66,8 +67,17 @@ TEST_F(ShowcaseTest, TheSceneFileDrawsTheSameAsTheSceneBuiltInCode) {
 namespace eng::test {
 namespace {
 
-// Opens a real window: runs under xvfb-run in the test command (see RealDisplay).
-TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
+// Opens a real window: runs under xvfb-run in the test command (see RealDisplay). With samples > 1
+// the world is drawn into a multisampled target first and must still reach the window.
+class WindowedShowcase : public ::testing::TestWithParam<int> {
+protected:
+    ~WindowedShowcase() override { QualitySettings::Configure({}); }
+};
+
+TEST_P(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
+    QualitySettingsAsset quality;
+    quality.levels = {{"Game", {GetParam(), 1.0f}}};
+    QualitySettings::Configure(quality);
     const RealDisplay display;
     const bool required = RealDisplay::required();
     if (required) ASSERT_TRUE(display.available()) << "no DISPLAY: run under xvfb-run";
@@ -95,9 +105,14 @@ TEST(WindowedShowcase, ShowsTheShowcaseInARealWindow) {
     ASSERT_TRUE(r->CaptureFrame(px, w, h));
     EXPECT_EQ((Pixel{px[8], px[9], px[10], 255}), ToPixel(s.camera->backgroundColor))
         << "sky in the top-left corner";
+    const size_t bottom = (size_t(h - 4) * size_t(w) + 4) * 4;  // the floor, under the screen UI
+    EXPECT_NE((Pixel{px[bottom], px[bottom + 1], px[bottom + 2], 255}), (Pixel{0, 0, 0, 255}))
+        << "the world reaches the window";
     std::printf("driver %s, %dx%d, dpi %.0f, vsync %s\n", r->window()->driver().c_str(), w, h, r->dpi(),
                 r->window()->vsync() ? "on" : "off");
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, WindowedShowcase, ::testing::Values(1, 4));
 
 }  // namespace
 }  // namespace eng::test

@@ -51,14 +51,18 @@ TEST_F(MoneyTest, TakeOutCoversTheBalanceExactly) {
 
 TEST_F(MoneyTest, TutorialStepsFollowTheBalance) {
     FakeTutorial tutorial;
+    // Each pays 1 (rate 100 of 1). Above 400 the last customers start, but a count already under way
+    // (1 or 2) is left as it is.
     const struct {
         int before;
+        int counterBefore;
         int unlocks;
         int counter;
-    } cases[] = {{248, 0, 5}, {249, 1, 5}, {399, 1, 5}, {400, 0, 1}};  // each pays 1 (rate 100 of 1)
+    } cases[] = {{248, 5, 0, 5}, {249, 5, 1, 5}, {399, 5, 1, 5},
+                 {400, 5, 0, 1}, {450, 2, 0, 2}, {450, 1, 0, 1}};
     for (const auto& c : cases) {
         tutorial.calls.clear();
-        tutorial.redCustomerCounter = 5;
+        tutorial.redCustomerCounter = c.counterBefore;
         MoneyManager* m = MakeManager(0);
         m->MyMoney = c.before;
         m->MoneyAdd(1.0f, 100.0f);

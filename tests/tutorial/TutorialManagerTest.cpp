@@ -261,7 +261,7 @@ TEST_F(TutorialTest, FinishingOffersTheQueuePlaceItHeldBack) {
     EXPECT_FALSE(Offered());
 }
 
-TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersNeedsTwoMore) {
+TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersKeepsTheCount) {
     TutorialManager2* t = MakeTutorial();
     silicone::MoneyManager* money = MakeMoney(300);
     WriteAsset("templates/Customer.json",
@@ -287,8 +287,10 @@ TEST_F(TutorialMoneyTest, PayoutAbove400BetweenTheLastCustomersNeedsTwoMore) {
     money->MoneyAdd(101, 100);  // 401
     EXPECT_EQ(t->redCustomerCounter, 1);
     EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
-    money->MoneyAdd(50, 100);  // still above 400: back to 1
-    EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
+    // The first red customer is served: its payment leaves more than 400 again, which must not
+    // restart the count (with one queue place every serve comes before the next call).
+    money->MoneyAdd(50, 100);
+    EXPECT_EQ(t->redCustomerCounter, 2);
     EXPECT_FALSE(t->isTutorialDone);
     EXPECT_EQ(generator->CustomerCaller(place)->requestColor, red);
     EXPECT_TRUE(t->isTutorialDone);
@@ -308,6 +310,38 @@ TEST_F(TutorialTest, ShopSceneWithoutATutorialFailsItsCheck) {
     EXPECT_THROW(silicone::CheckShopTutorial(*scene), std::runtime_error);
     eng::GameObject::CreateInScene("Tutorial", *scene)->AddComponent<TutorialManager2>();
     EXPECT_NO_THROW(silicone::CheckShopTutorial(*scene));
+}
+
+}  // namespace
+}  // namespace tuttest
+
+namespace tuttest {
+namespace {
+
+// A shown hint springs away from its target along its direction and back: it is never nearer the
+// target than where it rests, and it reaches the full amplitude.
+TEST_F(TutorialTest, HintSpringsAwayFromItsTargetAndBack) {
+    eng::GameObject* hint =
+        Make({{"name", "Hint"},
+              {"position", {{"x", 1}, {"y", 2}, {"z", 3}}},
+              {"components",
+               eng::json::array(
+                   {{{"type", "HintBounce"},
+                     {"fields", {{"amplitude", 0.2}, {"direction", {{"x", 1}, {"y", 0}, {"z", 0}}}}}}})}});
+    const eng::Vector3 rest(1, 2, 3);
+    float furthest = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        const eng::Vector3 off = hint->transform().localPosition() - rest;
+        EXPECT_NEAR(off.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(off.z, 0.0f, 1e-5f);
+        EXPECT_GE(off.x, -1e-5f) << "towards the target at frame " << i;
+        furthest = std::max(furthest, off.x);
+    }
+    EXPECT_NEAR(furthest, 0.2f, 0.01f);
+    hint->SetActive(false);
+    hint->SetActive(true);  // shown again: from its rest position
+    EXPECT_NEAR(hint->transform().localPosition().x, 1.0f, 1e-5f);
 }
 
 }  // namespace
