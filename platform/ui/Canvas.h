@@ -22,7 +22,7 @@ public:
     }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;     // among screen canvases: higher is drawn later (on top)
+    int sortingOrder = 0;     // among screen canvases, and world ones drawn on top: higher is later
     Ref<Camera> worldCamera;  // screen-space-camera: the camera whose viewport holds the canvas;
                               // world space: the camera that picks on it (the main camera when unset)
     float planeDistance = 100.0f;

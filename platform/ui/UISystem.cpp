@@ -273,13 +273,17 @@ void UISystem::DrawInCamera(RenderContext& ctx) {
         const Vector3 d = c->transform().position() - ctx.cameraPosition;
         order.push_back({glm::dot(d, d), &it->second});
     }
-    // Farthest first; an insertion sort keeps equals in order without a buffer (a handful of canvases).
+    // Depth-tested canvases, then those drawn on top by sorting order; farthest first within each.
+    // An insertion sort keeps equals in order without a buffer (a handful of canvases).
+    auto before = [](const std::pair<float, Batch*>& a, const std::pair<float, Batch*>& b) {
+        const Canvas &ca = *a.second->canvas, &cb = *b.second->canvas;
+        if (ca.drawOnTop != cb.drawOnTop) return cb.drawOnTop;
+        if (ca.drawOnTop && ca.sortingOrder != cb.sortingOrder) return ca.sortingOrder < cb.sortingOrder;
+        return a.first > b.first;
+    };
     for (size_t i = 1; i < order.size(); ++i)
-        for (size_t j = i; j > 0 && order[j].first > order[j - 1].first; --j)
-            std::swap(order[j], order[j - 1]);
-    for (bool onTop : {false, true})
-        for (auto& [dist, batch] : order)
-            if (batch->canvas->drawOnTop == onTop) DrawBatch(*batch, ctx, onTop ? 0 : 1);
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    for (auto& [dist, batch] : order) DrawBatch(*batch, ctx, batch->canvas->drawOnTop ? 0 : 1);
 }
 
 void UISystem::DrawOverlay(RenderContext& ctx) {
