@@ -108,7 +108,7 @@ get #TutorialManager2 redCustomerCounter
 wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":1.0,"g":1.0,"b":0.0,"a":1.0}
-echo == from the table; the payment leaves more than 400: the red customers come
+echo == from the table; the payment leaves more than 400: the last (lime) customers come
 tap Game/Colors/BuyColor1/Stand/Slot1/SiliconeCube
 frames 24
 tap Game/Machines/BuyMachine0/Machine0/TapZone
@@ -122,8 +122,8 @@ get #TutorialManager2 redCustomerCounter
 #> redCustomerCounter = 2
 wait 6
 get #CharacterControllerGame requestColor
-#> requestColor = {"r":1.0,"g":0.0,"b":0.0,"a":1.0}
-echo == red is held back during the tutorial: left waiting, the next red customer ends it
+#> requestColor = {"r":0.75,"g":1.0,"b":0.25,"a":1.0}
+echo == the lime customer is left waiting: the next lime customer ends it
 wait 22
 get #TutorialManager2 isTutorialDone
 #> isTutorialDone = true
