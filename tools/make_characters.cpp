@@ -169,19 +169,19 @@ json Model(const Person& p) {
                       white = g + "materials/EyeWhite.json";
     const float w = p.width;
 
-    json head =
-        Joint("Head", V(0, 0.55f, 0),
-              {Part("Face", "primitive:Sphere", skin, V(0, 0.0f, 0), V(0.38f, 0.4f, 0.37f)),
-               Part("Hair", g + p.hairMesh + ".mesh", hair, V(0, 0.02f, -0.01f), V(1, 1, 1)),
-               Part("EyeWhiteL", "primitive:Sphere", white, V(-0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
-               Part("EyeWhiteR", "primitive:Sphere", white, V(0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
-               Part("EyeL", "primitive:Sphere", dark, V(-0.068f, 0.045f, 0.188f), V(0.06f, 0.07f, 0.03f)),
-               Part("EyeR", "primitive:Sphere", dark, V(0.068f, 0.045f, 0.188f), V(0.06f, 0.07f, 0.03f)),
-               Part("Nose", "primitive:Sphere", skin, V(0, -0.01f, 0.19f), V(0.055f, 0.055f, 0.055f)),
-               Part("Mouth", "primitive:Sphere", mouth, V(0, -0.08f, 0.168f), V(0.1f, 0.035f, 0.04f))});
+    json head = Joint(
+        "Head", V(0, 0.55f, 0),
+        {Part("Face", "primitive:Sphere", skin, V(0, 0.0f, 0), V(0.38f, 0.4f, 0.37f)),
+         Part("Hair", g + p.hairMesh + ".mesh", hair, V(0, 0.02f, -0.01f), V(1, 1, 1)),
+         Part("EyeWhiteL", "primitive:SmallSphere", white, V(-0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
+         Part("EyeWhiteR", "primitive:SmallSphere", white, V(0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
+         Part("EyeL", "primitive:SmallSphere", dark, V(-0.068f, 0.045f, 0.188f), V(0.06f, 0.07f, 0.03f)),
+         Part("EyeR", "primitive:SmallSphere", dark, V(0.068f, 0.045f, 0.188f), V(0.06f, 0.07f, 0.03f)),
+         Part("Nose", "primitive:SmallSphere", skin, V(0, -0.01f, 0.19f), V(0.055f, 0.055f, 0.055f)),
+         Part("Mouth", "primitive:SmallSphere", mouth, V(0, -0.08f, 0.168f), V(0.1f, 0.035f, 0.04f))});
     if (std::string(p.hairMesh) == "HairBun")
         head["children"].push_back(
-            Part("Bun", "primitive:Sphere", hair, V(0, 0.2f, -0.1f), V(0.16f, 0.16f, 0.16f)));
+            Part("Bun", "primitive:SmallSphere", hair, V(0, 0.2f, -0.1f), V(0.16f, 0.16f, 0.16f)));
     if (std::string(p.hairMesh) == "HairCap")
         head["children"].push_back(
             Part("Brim", "primitive:Cylinder", hair, V(0, 0.1f, 0.14f), V(0.3f, 0.01f, 0.22f)));
@@ -189,7 +189,7 @@ json Model(const Person& p) {
     auto arm = [&](const char* name, float x) {
         return Joint(name, V(x * w, 0.35f, 0),
                      {Part("Sleeve", "primitive:Capsule", top, V(0, -0.17f, 0), V(0.14f, 0.2f, 0.14f)),
-                      Part("Hand", "primitive:Sphere", skin, V(0, -0.42f, 0), V(0.11f, 0.12f, 0.11f))});
+                      Part("Hand", "primitive:SmallSphere", skin, V(0, -0.42f, 0), V(0.11f, 0.12f, 0.11f))});
     };
     json body = Joint("Body", V(0, 0.95f, 0),
                       {Part("Torso", g + "Torso.mesh", top, V(0, 0, 0), V(w, 1, 0.8f)),
@@ -203,10 +203,11 @@ json Model(const Person& p) {
         body["children"].push_back(
             Part("Hips", "primitive:Cylinder", bottom, V(0, -0.22f, 0), V(0.42f * w, 0.16f, 0.34f)));
     auto leg = [&](const char* name, float x) {
-        return Joint(name, V(x, 0.55f, 0),
-                     {Part("Leg", "primitive:Capsule", p.skirt ? skin : bottom, V(0, -0.26f, 0),
-                           V(0.15f, 0.29f, 0.15f)),
-                      Part("Shoe", "primitive:Sphere", shoes, V(0, -0.52f, 0.04f), V(0.15f, 0.09f, 0.24f))});
+        return Joint(
+            name, V(x, 0.55f, 0),
+            {Part("Leg", "primitive:Capsule", p.skirt ? skin : bottom, V(0, -0.26f, 0),
+                  V(0.15f, 0.29f, 0.15f)),
+             Part("Shoe", "primitive:SmallSphere", shoes, V(0, -0.52f, 0.04f), V(0.15f, 0.09f, 0.24f))});
     };
     json root = {
         {"name", p.name},

@@ -74,7 +74,8 @@ public:
     static std::unique_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);  // facing -z, in the xy plane
     // By primitive name: "Box", "Cube", "RoundedBox", "Cylinder", "Sphere", "Capsule", "Plane", "Torus",
     // "Quad"; "SmallRoundedBox" is a rounded box for objects a few dozen pixels across (300 triangles:
-    // two steps per half rim, radius 0.2).
+    // two steps per half rim, radius 0.2); "SmallSphere" is a sphere for parts a few dozen pixels across
+    // (8 rings of 16 segments: its silhouette is within half a pixel of a round one at 40 pixels).
     static std::unique_ptr<Mesh> Primitive(std::string_view name);
 
     // The mesh file written by tools/ (see MeshFile.cpp for the layout).

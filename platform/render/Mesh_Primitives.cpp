@@ -226,6 +226,7 @@ std::unique_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     if (name == "SmallRoundedBox") return RoundedBox(Vector3(1.0f), 0.2f, 2);
     if (name == "Cylinder") return Cylinder();
     if (name == "Sphere") return Sphere();
+    if (name == "SmallSphere") return Sphere(0.5f, 8, 16);
     if (name == "Capsule") return Capsule();
     if (name == "Plane") return Plane();
     if (name == "Torus") return Torus();
