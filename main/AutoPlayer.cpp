@@ -78,13 +78,8 @@ private:
         Phase phase = Phase::Idle;
         eng::ObjectId customer{};
         std::vector<eng::Color> plan;  // cube colours still to send, from the back
-        eng::Color lastSent;
-        double sentAt = 0.0;
-        double since = 0.0;  // when the phase began
+        double since = 0.0;            // when the phase began (in feeding: the last send)
     };
-    // A machine is marked as cooling from a send until the cube's colour has arrived and its cooldown
-    // has run out (at most 5 s); still cooling this long after the last send, the cube missed.
-    static constexpr double kLostCubeSeconds = 9.0;
 
     template <class T>
     std::vector<T*> All() const {
@@ -215,16 +210,6 @@ private:
         return best;
     }
 
-    // True when the last cube sent to the job's machine never reached it; its colour is then due again.
-    bool CubeLost(Job& job) {
-        if (job.sentAt <= 0.0 || now_ - job.sentAt < kLostCubeSeconds) return false;
-        job.plan.push_back(job.lastSent);
-        job.sentAt = 0.0;
-        ++lost_;
-        Event("a cube missed machine " + std::to_string(job.machineID) + ": its colour is sent again");
-        return true;
-    }
-
     TwistOutPut* ProductOf(int32_t machineID) const {
         for (TwistOutPut* t : All<TwistOutPut>())
             if (t->machineID == machineID && t->canClick && !t->IsSent()) return t;
@@ -268,7 +253,7 @@ private:
                     return false;
                 }
                 if (!machine->HasWhiteSilicone()) return false;
-                if (machine->hasCoolDown && !CubeLost(job)) return false;
+                if (machine->hasCoolDown) return false;
                 SiliconeCube* cube = nullptr;
                 for (SiliconeCube* c : Cubes())
                     if (c->Color() == job.plan.back()) cube = c;
@@ -278,19 +263,15 @@ private:
                 Wait(0.2);
                 if (gm->CurrentCube() == cube) Tap(zone->gameObject());
                 if (machine->hasCoolDown) {
-                    job.lastSent = job.plan.back();
                     job.plan.pop_back();
-                    job.sentAt = job.since = now_;
+                    job.since = now_;
                 } else if (gm->CurrentCube() == cube) {
                     Tap(cube->gameObject());  // not taken: put it back
                 }
                 return true;
             }
             case Phase::Mixing: {
-                if (machine->hasCoolDown) {
-                    if (CubeLost(job)) SetPhase(job, Phase::Feeding);
-                    return false;
-                }
+                if (machine->hasCoolDown) return false;
                 if (machine->currentColor == eng::Color::white()) {
                     if (now_ - job.since > 20.0) SetPhase(job, Phase::Idle);
                     return false;
@@ -300,10 +281,7 @@ private:
                     return true;
                 }
                 Tap(zone->gameObject());  // cut
-                if (!machine->HasWhiteSilicone()) {
-                    job.sentAt = 0.0;
-                    SetPhase(job, Phase::Product);
-                }
+                if (!machine->HasWhiteSilicone()) SetPhase(job, Phase::Product);
                 return true;
             }
             case Phase::Product: {
@@ -394,7 +372,7 @@ private:
     double now_ = 0.0;
     double lastProgress_ = 0.0;
     std::vector<Job> jobs_;
-    int lost_ = 0, served_ = 0, happy_ = 0, angry_ = 0, thrown_ = 0, purchases_ = 0, stage_ = 1;
+    int served_ = 0, happy_ = 0, angry_ = 0, thrown_ = 0, purchases_ = 0, stage_ = 1;
 };
 
 }  // namespace
