@@ -84,12 +84,16 @@ bool Save(eng::Mesh& mesh, const std::filesystem::path& file) {
     return true;
 }
 
+// Customers are a few dozen pixels across: their surfaces use about as many segments as keep the
+// silhouette within half a pixel of a smooth one (20 around a torso 70 pixels wide).
+constexpr int kAround = 20;
+
 // A surface of revolution about y: radius r(v) at height y(v), v from bottom (0) to top (1).
 std::unique_ptr<eng::Mesh> Lathe(const std::string& name, int rows, float (*radius)(float),
                                  float (*height)(float), float depth = 1.0f) {
     SurfaceBuilder b;
     b.Grid(
-        32, rows,
+        kAround, rows,
         [radius, height, depth](float u, float v) {
             const float a = 2.0f * kPi * u, r = radius(v);
             return Vector3(r * std::cos(a), height(v), -r * std::sin(a) * depth);
@@ -114,7 +118,7 @@ float TorsoHeight(float v) {
 std::unique_ptr<eng::Mesh> HairPiece(const std::string& name, float lowBack, float lowFront, float puff) {
     SurfaceBuilder b;
     b.Grid(
-        32, 10,
+        kAround, 8,
         [lowBack, lowFront, puff](float u, float v) {
             const float a = 2.0f * kPi * u;
             // Front (+z) comes down less than the back.
@@ -171,7 +175,7 @@ json Model(const Person& p) {
 
     json head = Joint(
         "Head", V(0, 0.55f, 0),
-        {Part("Face", "primitive:Sphere", skin, V(0, 0.0f, 0), V(0.38f, 0.4f, 0.37f)),
+        {Part("Face", "primitive:SmallSphere", skin, V(0, 0.0f, 0), V(0.38f, 0.4f, 0.37f)),
          Part("Hair", g + p.hairMesh + ".mesh", hair, V(0, 0.02f, -0.01f), V(1, 1, 1)),
          Part("EyeWhiteL", "primitive:SmallSphere", white, V(-0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
          Part("EyeWhiteR", "primitive:SmallSphere", white, V(0.07f, 0.05f, 0.165f), V(0.1f, 0.11f, 0.05f)),
@@ -188,7 +192,7 @@ json Model(const Person& p) {
 
     auto arm = [&](const char* name, float x) {
         return Joint(name, V(x * w, 0.35f, 0),
-                     {Part("Sleeve", "primitive:Capsule", top, V(0, -0.17f, 0), V(0.14f, 0.2f, 0.14f)),
+                     {Part("Sleeve", "primitive:SmallCapsule", top, V(0, -0.17f, 0), V(0.14f, 0.2f, 0.14f)),
                       Part("Hand", "primitive:SmallSphere", skin, V(0, -0.42f, 0), V(0.11f, 0.12f, 0.11f))});
     };
     json body = Joint("Body", V(0, 0.95f, 0),
@@ -205,7 +209,7 @@ json Model(const Person& p) {
     auto leg = [&](const char* name, float x) {
         return Joint(
             name, V(x, 0.55f, 0),
-            {Part("Leg", "primitive:Capsule", p.skirt ? skin : bottom, V(0, -0.26f, 0),
+            {Part("Leg", "primitive:SmallCapsule", p.skirt ? skin : bottom, V(0, -0.26f, 0),
                   V(0.15f, 0.29f, 0.15f)),
              Part("Shoe", "primitive:SmallSphere", shoes, V(0, -0.52f, 0.04f), V(0.15f, 0.09f, 0.24f))});
     };
@@ -228,7 +232,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     const std::filesystem::path materials = out / "materials";
     std::filesystem::create_directories(materials);
-    bool ok = Save(*Lathe("Torso", 16, TorsoRadius, TorsoHeight), out / "Torso.mesh") &&
+    bool ok = Save(*Lathe("Torso", 14, TorsoRadius, TorsoHeight), out / "Torso.mesh") &&
               Save(*HairPiece("HairShort", 0.15f, -0.5f, 0.0f), out / "HairShort.mesh") &&
               Save(*HairPiece("HairLong", 1.1f, -0.45f, 0.06f), out / "HairLong.mesh") &&
               Save(*HairPiece("HairBun", 0.35f, -0.55f, 0.0f), out / "HairBun.mesh") &&

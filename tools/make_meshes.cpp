@@ -27,6 +27,9 @@ constexpr int kTwistFrames = 36;
 // The twist is drawn at a fifth of the lump's size under a holder scaled five times, so that the
 // product's short slide in the holder's frame carries it well out of the machine toward the player.
 constexpr float kTwistScale = 0.2f;
+// Segments round the lump's body and its end walls (the same, so that their rims meet): a lump is
+// about 120 pixels across, where 48 keep its outline within a fifth of a pixel of a circle.
+constexpr int kAround = 48;
 
 float Fract(float x) {
     return x - std::floor(x);
@@ -55,7 +58,7 @@ float BodyRadius(float v) {
 std::unique_ptr<eng::Mesh> LumpBody() {
     SurfaceBuilder b;
     b.Grid(
-        64, 16,
+        kAround, 12,
         [](float u, float v) {
             const float phi = PhiOf(u), r = BodyRadius(v);
             return Vector3(r * std::cos(phi), r * std::sin(phi), (v - 0.5f) * kLength);
@@ -69,7 +72,7 @@ std::unique_ptr<eng::Mesh> LumpWall() {
     SurfaceBuilder b;
     for (int side = -1; side <= 1; side += 2) {
         b.Grid(
-            48, 6,
+            kAround, 4,
             [side](float u, float v) {
                 const float phi = PhiOf(u), rho = v * kRadius;
                 const float dome = 0.04f * (1.0f - v * v);

@@ -63,7 +63,7 @@ public:
     // Procedural primitives, centred on the origin; uvs in 0..1.
     static std::unique_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f));
     static std::unique_ptr<Mesh> RoundedBox(const Vector3& size = Vector3(1.0f), float radius = 0.15f,
-                                            int segments = 4);
+                                            int segments = 3);
     static std::unique_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 32);
     static std::unique_ptr<Mesh> Sphere(float radius = 0.5f, int rings = 16, int segments = 32);
     static std::unique_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24,
@@ -75,7 +75,8 @@ public:
     // By primitive name: "Box", "Cube", "RoundedBox", "Cylinder", "Sphere", "Capsule", "Plane", "Torus",
     // "Quad"; "SmallRoundedBox" is a rounded box for objects a few dozen pixels across (300 triangles:
     // two steps per half rim, radius 0.2); "SmallSphere" is a sphere for parts a few dozen pixels across
-    // (8 rings of 16 segments: its silhouette is within half a pixel of a round one at 40 pixels).
+    // (8 rings of 16 segments: its silhouette is within half a pixel of a round one at 40 pixels);
+    // "SmallCapsule" a capsule for limbs a few dozen pixels long (12 segments, 3 rings per cap).
     static std::unique_ptr<Mesh> Primitive(std::string_view name);
 
     // The mesh file written by tools/ (see MeshFile.cpp for the layout).

@@ -228,6 +228,7 @@ std::unique_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     if (name == "Sphere") return Sphere();
     if (name == "SmallSphere") return Sphere(0.5f, 8, 16);
     if (name == "Capsule") return Capsule();
+    if (name == "SmallCapsule") return Capsule(0.5f, 2.0f, 12, 3);
     if (name == "Plane") return Plane();
     if (name == "Torus") return Torus();
     if (name == "Quad") return Quad();
