@@ -23,12 +23,29 @@
 #include "platform/render.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "shop/CharacterControllerGame.h"
+#include "tutorial/TutorialManager2.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace eng;
+
+// The screen rectangle (pixels, y up) that the given canvas rectangles cover, as the camera sees them.
+Rect ScreenBox(const Camera& cam, const std::vector<const RectTransform*>& rects) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const RectTransform* rect : rects) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        for (const Vector3& corner : corners) {
+            const Vector3 s = cam.WorldToScreenPoint(corner);
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y);
+            x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 struct Shop {
     Engine engine;
@@ -231,6 +248,74 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
             if (HasFailure()) break;
         }
         EXPECT_EQ(most, 5u) << "all five places had a waiting customer at once";
+    }
+}
+
+// Every tutorial hint (bubble and arrow), at every point of its bounce and pulse, lies inside the
+// picture with a margin of a few pixels, on a phone and on a tablet.
+TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
+    using Hint = silicone::ShopTutorialLink::Hint;
+    constexpr float kMargin = 3.0f;  // screen pixels
+    const Hint hints[] = {Hint::ChooseBlue,   Hint::ReleaseToMachine, Hint::CutSilicone,    Hint::ThrowToMan,
+                          Hint::ChooseYellow, Hint::UnlockYellow,     Hint::UnlockCharacter};
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{600, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Shop shop(w, h);
+        auto* tutorial = silicone::TutorialManager2::Instance();
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(tutorial && cam);
+        const Rect pic = cam->pixelRect();
+        for (Hint hint : hints) {
+            SCOPED_TRACE("hint " + std::to_string(static_cast<int>(hint)));
+            for (Hint other : hints) tutorial->HideHint(other);
+            GameObject* go = tutorial->HintObject(hint);
+            ASSERT_TRUE(go);
+            std::vector<const RectTransform*> parts;
+            for (const char* part : {"Bubble", "Arrow"}) {
+                Transform* t = go->transform().Find(part);
+                ASSERT_TRUE(t && t->gameObject().GetComponent<RectTransform>()) << part;
+                parts.push_back(t->gameObject().GetComponent<RectTransform>());
+            }
+            go->SetActive(true);
+            // Its words fit in the bubble on the lines they were written on, clear of the arrow: boxes
+            // in the hint's own canvas units, the text's and the arrow's as they are laid out.
+            Transform* labelAt = go->transform().Find("Bubble/Label");
+            Text* label = labelAt ? labelAt->gameObject().GetComponent<Text>() : nullptr;
+            Text* arrow = parts[1]->gameObject().GetComponent<Text>();
+            ASSERT_TRUE(label && arrow);
+            auto local = [&](const RectTransform& r, Vector2 size) {
+                Vector3 c[4];
+                r.GetWorldCorners(c);
+                const Vector3 a = go->transform().InverseTransformPoint(c[0]);
+                const Vector3 b = go->transform().InverseTransformPoint(c[2]);
+                const Vector2 mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+                if (size.x <= 0.0f) size = Vector2(std::abs(b.x - a.x), std::abs(b.y - a.y));
+                return Rect{mid.x - size.x / 2, mid.y - size.y / 2, size.x, size.y};
+            };
+            label->enableWordWrapping = false;
+            const Vector2 words = label->preferredSize();
+            label->enableWordWrapping = true;
+            const Rect bubble = local(*parts[0], {});
+            const Rect text = local(*labelAt->gameObject().GetComponent<RectTransform>(), words);
+            const Rect glyph = local(*parts[1], arrow->preferredSize());
+            EXPECT_TRUE(text.x >= bubble.x && text.x + text.width <= bubble.x + bubble.width &&
+                        text.y >= bubble.y && text.y + text.height <= bubble.y + bubble.height)
+                << "\"" << label->text << "\" (" << words.x << " x " << words.y << ") overflows its bubble ("
+                << bubble.width << " x " << bubble.height << ")";
+            const float wrapped = label->preferredSize().y;
+            EXPECT_LE(wrapped, words.y + 1.0f) << "\"" << label->text << "\" wraps onto another line";
+            EXPECT_TRUE(text.x >= glyph.x + glyph.width || glyph.x >= text.x + text.width ||
+                        text.y >= glyph.y + glyph.height || glyph.y >= text.y + text.height)
+                << "the arrow covers \"" << label->text << "\"";
+            float worst = 1e9f;
+            for (int frame = 0; frame < 120; ++frame) {  // a whole bounce and more
+                shop.engine.Frame(1.0f / 120.0f);
+                const Rect b = ScreenBox(*cam, parts);
+                worst = std::min({worst, b.x - pic.x, pic.x + pic.width - (b.x + b.width), b.y - pic.y,
+                                  pic.y + pic.height - (b.y + b.height)});
+            }
+            EXPECT_GE(worst, kMargin) << "the hint comes within " << worst << " pixels of the picture's edge";
+        }
     }
 }
 
