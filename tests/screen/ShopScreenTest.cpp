@@ -251,6 +251,68 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
     }
 }
 
+// The money panel never hides any part of a customer's bubble, walking in or waiting: at the first
+// stage fresh and with its places bought, and at the second stage with every place open.
+TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
+    const char* stage1Places[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                                  "Active_queue_20",   "Active_color_10",   "Active_color_20"};
+    const char* stage2[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                            "Active_queue_20",   "Active_queue_30",   "Active_queue_40",
+                            "Active_color_10",   "Active_color_20",   "Active_color_30"};
+    const struct {
+        const char* what;
+        int w, h;
+        std::vector<const char*> bought;
+    } cases[] = {
+        {"first stage, fresh", 720, 1280, {}},
+        {"first stage, its places bought", 720, 1280, {std::begin(stage1Places), std::end(stage1Places)}},
+        {"second stage, every place open", 600, 800, {std::begin(stage2), std::end(stage2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (c.bought.empty()) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought)
+                PlayerPrefs::SetFloat(key, 100000.0f);  // bought, above any price
+        });
+        Camera* cam = Camera::main();
+        GameObject* panelObject = shop.Object("ShopUI", "MoneyPanel");
+        ASSERT_TRUE(cam && panelObject);
+        Vector3 q[4];
+        panelObject->GetComponent<RectTransform>()->GetWorldCorners(q);  // a screen canvas: pixels
+        const Rect money{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y};
+        const Rect pic = cam->pixelRect();
+        ASSERT_TRUE(money.width > 0 && money.x >= pic.x && money.y + money.height <= pic.y + pic.height &&
+                    money.y > pic.y + pic.height * 0.8f)
+            << "the money panel at the top of the picture";
+        int seen = 0;
+        for (int frame = 0; frame < 10 * 60; ++frame) {
+            shop.engine.Frame(1.0f / 60.0f);
+            if (frame % 2) continue;
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* customer :
+                     root->GetComponentsInChildren<silicone::CharacterControllerGame>(false)) {
+                    GameObject* bubble = customer->TargetColorCanvas.get();
+                    if (!bubble || !bubble->activeInHierarchy()) continue;
+                    std::vector<const RectTransform*> shown;
+                    for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                        if (image->color.a > 0.0f)
+                            shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                    const Rect b = ScreenBox(*cam, shown);
+                    ++seen;
+                    const bool apart = b.x >= money.x + money.width || money.x >= b.x + b.width ||
+                                       b.y >= money.y + money.height || money.y >= b.y + b.height;
+                    EXPECT_TRUE(apart)
+                        << "a bubble at (" << b.x << ", " << b.y << ")-(" << b.x + b.width << ", "
+                        << b.y + b.height << ") is under the money panel at frame " << frame;
+                }
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(seen, 0) << "customers came with their bubbles";
+    }
+}
+
 // Every tutorial hint (bubble and arrow), at every point of its bounce and pulse, lies inside the
 // picture with a margin of a few pixels, on a phone and on a tablet.
 TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
