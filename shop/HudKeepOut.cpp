@@ -78,9 +78,9 @@ float StayClearOfHud::Lowering() const {
         if (!k->ScreenRect(p)) continue;
         const float need = top - (p.y - margin);
         if (need <= 0.0f) continue;
-        // Full beside or under the panel (within the margin), none a bubble width further away.
+        // Full under the panel (within the margin), none a quarter of a bubble width beside it.
         const float gap = std::max(x0 - (p.x + p.width), p.x - x1) - margin;
-        const float weight = gap <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - gap / std::max(width, 1.0f));
+        const float weight = gap <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - gap / std::max(width * 0.25f, 1.0f));
         lowering = std::max(lowering, need * weight);
     }
     return lowering;

@@ -1,8 +1,8 @@
 // Screen panels that world-space labels keep clear of. The money panel carries a HudKeepOut; a
 // customer's bubble carries a StayClearOfHud, which lowers the bubble in screen space, every frame,
 // just far enough that no keep-out panel hides any of it (walking in under the panel, it slides along
-// the panel's lower edge instead). The lowering fades out over one bubble width beside a panel, so a
-// bubble never jumps.
+// the panel's lower edge instead). The lowering fades out over a quarter of the bubble's width beside
+// a panel, so a bubble never jumps.
 #pragma once
 
 #include <vector>
