@@ -21,10 +21,13 @@
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
+#include "shop/MatchRateEffect.h"
 #include "tutorial/TutorialManager2.h"
 
 namespace {
@@ -310,6 +313,80 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
             if (HasFailure()) break;
         }
         EXPECT_GT(seen, 0) << "customers came with their bubbles";
+    }
+}
+
+// The "Match %" label of a served customer shows over that customer and, all the while it is shown,
+// stays clear of every price tag on offer and of the money panel: at the first stage fresh (machine 1's
+// tag just below the customers) and with its places bought (the next place's tag among them).
+TEST(ShopScreen, TheMatchLabelStaysClearOfPriceTagsAndTheMoneyPanel) {
+    const struct {
+        const char* what;
+        int w, h;
+        bool placesBought;
+    } cases[] = {{"first stage, fresh", 720, 1280, false},
+                 {"first stage, its places bought", 600, 800, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (!c.placesBought) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : {"Active_queue_10", "Active_queue_20", "Active_color_10"})
+                PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        auto* effect = silicone::MatchRateEffect::Instance();
+        GameObject* panelObject = shop.Object("ShopUI", "MoneyPanel");
+        ASSERT_TRUE(cam && effect && effect->MatchText.get() && panelObject);
+        Text* label = effect->MatchText.get();
+        const Canvas* canvas = label->gameObject().GetComponentInParent<Canvas>();
+        const float pixels = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+        Vector3 q[4];
+        panelObject->GetComponent<RectTransform>()->GetWorldCorners(q);  // a screen canvas: pixels
+        std::vector<Rect> keepClear = {{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y}};
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy())
+                    keepClear.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+            }
+        ASSERT_GE(keepClear.size(), 2u) << "a price tag on offer";
+        int served = 0;
+        for (int round = 0; round < 3; ++round) {
+            silicone::CharacterControllerGame* customer = nullptr;
+            for (int i = 0; i < 20 * 60 && !customer; ++i) {
+                shop.engine.Frame(1.0f / 60.0f);
+                for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                    for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                        if (!customer && k->inQueue && !k->GiveColorColorBool()) customer = k;
+            }
+            ASSERT_TRUE(customer) << "a waiting customer";
+            const Vector3 over = cam->WorldToScreenPoint(customer->TargetColorCanvas->transform().position());
+            customer->GiveColor(round == 1 ? 60.0f : 100.0f);
+            ++served;
+            for (int frame = 0; frame < 2 * 60; ++frame) {
+                shop.engine.Frame(1.0f / 60.0f);
+                if (!label->gameObject().activeInHierarchy()) break;
+                const Vector2 half =
+                    label->preferredSize() * (label->transform().localScale().x * pixels * 0.5f);
+                const Vector3 at = label->transform().position();
+                if (frame == 0)
+                    EXPECT_LT(std::abs(at.y - over.y), cam->pixelRect().height / 10)
+                        << "shown over the customer";
+                const Rect box{at.x - half.x, at.y - half.y, half.x * 2, half.y * 2};
+                for (const Rect& r : keepClear) {
+                    const bool apart = box.x >= r.x + r.width || r.x >= box.x + box.width ||
+                                       box.y >= r.y + r.height || r.y >= box.y + box.height;
+                    EXPECT_TRUE(apart)
+                        << "round " << round << ", frame " << frame << ": the label (" << box.x << ", "
+                        << box.y << ")-(" << box.x + box.width << ", " << box.y + box.height << ") over ("
+                        << r.x << ", " << r.y << ")-(" << r.x + r.width << ", " << r.y + r.height << ")";
+                }
+                if (HasFailure()) return;
+            }
+            EXPECT_FALSE(label->gameObject().activeInHierarchy()) << "hidden when its drift ends";
+        }
+        EXPECT_EQ(served, 3);
     }
 }
 
