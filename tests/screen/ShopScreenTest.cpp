@@ -21,6 +21,7 @@
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -314,6 +315,46 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
         }
         EXPECT_GT(seen, 0) << "customers came with their bubbles";
     }
+}
+
+// The next place's price tag, on offer beside the customer waiting at place 0, covers no part of that
+// customer (a tap on the customer would reach the tag).
+TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
+    Shop shop(720, 1280, [] { PlayerPrefs::SetInt("TutorialDone", 1); });
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    silicone::CharacterControllerGame* customer = nullptr;
+    for (int i = 0; i < 20 * 60 && !customer; ++i) {
+        shop.engine.Frame(1.0f / 60.0f);
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                if (!customer && k->inQueue) customer = k;
+    }
+    ASSERT_TRUE(customer) << "a waiting customer";
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto* r : customer->gameObject().GetComponentsInChildren<MeshRenderer>(false)) {
+        const Bounds b = r->bounds();
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 corner =
+                b.center + b.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const Vector3 p = cam->WorldToScreenPoint(corner);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    ASSERT_GT(x1, x0) << "the customer is drawn";
+    int offered = 0;
+    for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+        for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+            const Transform* tag = control->buyTransform.get();
+            if (!tag || !tag->gameObject().activeInHierarchy()) continue;
+            ++offered;
+            const Rect t = ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()});
+            EXPECT_TRUE(t.x >= x1 || x0 >= t.x + t.width || t.y >= y1 || y0 >= t.y + t.height)
+                << tag->gameObject().path() << " (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", "
+                << t.y + t.height << ") covers the customer (" << x0 << ", " << y0 << ")-(" << x1 << ", "
+                << y1 << ")";
+        }
+    EXPECT_GE(offered, 2) << "the next place's tag and others on offer";
 }
 
 // The "Match %" label of a served customer shows over that customer and, all the while it is shown,
