@@ -317,44 +317,61 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
     }
 }
 
-// The next place's price tag, on offer beside the customer waiting at place 0, covers no part of that
-// customer (a tap on the customer would reach the tag).
+// The next place's price tag, on offer beside the customers waiting at the open places, covers no
+// part of any of them (a tap on a customer would reach the tag): one place open, three, and four at
+// the second stage.
 TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
-    Shop shop(720, 1280, [] { PlayerPrefs::SetInt("TutorialDone", 1); });
-    Camera* cam = Camera::main();
-    ASSERT_TRUE(cam);
-    silicone::CharacterControllerGame* customer = nullptr;
-    for (int i = 0; i < 20 * 60 && !customer; ++i) {
-        shop.engine.Frame(1.0f / 60.0f);
+    const struct {
+        const char* what;
+        std::vector<const char*> bought;
+        size_t places;
+    } cases[] = {
+        {"one place", {}, 1},
+        {"three places", {"Active_queue_10", "Active_queue_20"}, 3},
+        {"four places, second stage",
+         {"Active_queue_10", "Active_queue_20", "Active_queue_30", "Active_color_10", "Active_color_20",
+          "Active_color_30"},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(720, 1280, [&] {
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<silicone::CharacterControllerGame*> waiting;
+        for (int i = 0; i < 30 * 60 && waiting.size() < c.places; ++i) {
+            shop.engine.Frame(1.0f / 60.0f);
+            waiting.clear();
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                    if (k->inQueue) waiting.push_back(k);
+        }
+        ASSERT_EQ(waiting.size(), c.places) << "every open place has its customer";
+        shop.Run(0.5f);  // turned to face the player
+        std::vector<Rect> tags;
         for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
-            for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
-                if (!customer && k->inQueue) customer = k;
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy())
+                    tags.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+            }
+        ASSERT_GE(tags.size(), 2u) << "the next place's tag and others on offer";
+        // The middle of each customer's body, from its knees to its head: where a player taps it.
+        for (size_t n = 0; n < waiting.size(); ++n)
+            for (float x : {-0.2f, 0.0f, 0.2f})
+                for (float y : {0.5f, 1.0f, 1.5f, 2.0f}) {
+                    const Vector3 p =
+                        cam->WorldToScreenPoint(waiting[n]->transform().position() + Vector3(x, y, 0));
+                    for (const Rect& t : tags)
+                        EXPECT_FALSE(p.x > t.x && p.x < t.x + t.width && p.y > t.y && p.y < t.y + t.height)
+                            << "a tag at (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", "
+                            << t.y + t.height << ") covers customer " << n << " at (" << p.x << ", " << p.y
+                            << ")";
+                }
     }
-    ASSERT_TRUE(customer) << "a waiting customer";
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (auto* r : customer->gameObject().GetComponentsInChildren<MeshRenderer>(false)) {
-        const Bounds b = r->bounds();
-        for (int k = 0; k < 8; ++k) {
-            const Vector3 corner =
-                b.center + b.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
-            const Vector3 p = cam->WorldToScreenPoint(corner);
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        }
-    }
-    ASSERT_GT(x1, x0) << "the customer is drawn";
-    int offered = 0;
-    for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
-        for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
-            const Transform* tag = control->buyTransform.get();
-            if (!tag || !tag->gameObject().activeInHierarchy()) continue;
-            ++offered;
-            const Rect t = ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()});
-            EXPECT_TRUE(t.x >= x1 || x0 >= t.x + t.width || t.y >= y1 || y0 >= t.y + t.height)
-                << tag->gameObject().path() << " (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", "
-                << t.y + t.height << ") covers the customer (" << x0 << ", " << y0 << ")-(" << x1 << ", "
-                << y1 << ")";
-        }
-    EXPECT_GE(offered, 2) << "the next place's tag and others on offer";
 }
 
 // The "Match %" label of a served customer shows over that customer and, all the while it is shown,
