@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/prefab.h"
@@ -29,6 +30,9 @@ public:
 
     static constexpr float kPopTime = 1.0f;
     static constexpr float kDriftTime = 1.8f;
+    static constexpr float kShownScale = 2.0f;
+    static constexpr float kSinkTo = 100.0f;   // canvas units above the canvas middle it sinks to
+    static constexpr float kClearance = 8.0f;  // canvas units kept free from the money panel and tags
 
     eng::Ref<eng::Text> MatchText;
     eng::Ref<eng::Camera> MyCamera;
@@ -51,6 +55,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // The screen rectangles (pixels, y up) of the price tags on offer.
+    std::vector<eng::Rect> PriceTagsOnScreen(const eng::Camera& cam) const;
+
     static inline eng::Ref<MatchRateEffect> instance_;
 };
 

@@ -21,14 +21,35 @@
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
+#include "shop/MatchRateEffect.h"
+#include "tutorial/TutorialManager2.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace eng;
+
+// The screen rectangle (pixels, y up) that the given canvas rectangles cover, as the camera sees them.
+Rect ScreenBox(const Camera& cam, const std::vector<const RectTransform*>& rects) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const RectTransform* rect : rects) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        for (const Vector3& corner : corners) {
+            const Vector3 s = cam.WorldToScreenPoint(corner);
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y);
+            x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 struct Shop {
     Engine engine;
@@ -231,6 +252,267 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
             if (HasFailure()) break;
         }
         EXPECT_EQ(most, 5u) << "all five places had a waiting customer at once";
+    }
+}
+
+// The money panel never hides any part of a customer's bubble, walking in or waiting: at the first
+// stage fresh and with its places bought, and at the second stage with every place open.
+TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
+    const char* stage1Places[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                                  "Active_queue_20",   "Active_color_10",   "Active_color_20"};
+    const char* stage2[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                            "Active_queue_20",   "Active_queue_30",   "Active_queue_40",
+                            "Active_color_10",   "Active_color_20",   "Active_color_30"};
+    const struct {
+        const char* what;
+        int w, h;
+        std::vector<const char*> bought;
+    } cases[] = {
+        {"first stage, fresh", 720, 1280, {}},
+        {"first stage, its places bought", 720, 1280, {std::begin(stage1Places), std::end(stage1Places)}},
+        {"second stage, every place open", 600, 800, {std::begin(stage2), std::end(stage2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (c.bought.empty()) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought)
+                PlayerPrefs::SetFloat(key, 100000.0f);  // bought, above any price
+        });
+        Camera* cam = Camera::main();
+        GameObject* panelObject = shop.Object("ShopUI", "MoneyPanel");
+        ASSERT_TRUE(cam && panelObject);
+        Vector3 q[4];
+        panelObject->GetComponent<RectTransform>()->GetWorldCorners(q);  // a screen canvas: pixels
+        const Rect money{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y};
+        const Rect pic = cam->pixelRect();
+        ASSERT_TRUE(money.width > 0 && money.x >= pic.x && money.y + money.height <= pic.y + pic.height &&
+                    money.y > pic.y + pic.height * 0.8f)
+            << "the money panel at the top of the picture";
+        int seen = 0;
+        for (int frame = 0; frame < 10 * 60; ++frame) {
+            shop.engine.Frame(1.0f / 60.0f);
+            if (frame % 2) continue;
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* customer :
+                     root->GetComponentsInChildren<silicone::CharacterControllerGame>(false)) {
+                    GameObject* bubble = customer->TargetColorCanvas.get();
+                    if (!bubble || !bubble->activeInHierarchy()) continue;
+                    std::vector<const RectTransform*> shown;
+                    for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                        if (image->color.a > 0.0f)
+                            shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                    const Rect b = ScreenBox(*cam, shown);
+                    ++seen;
+                    const bool apart = b.x >= money.x + money.width || money.x >= b.x + b.width ||
+                                       b.y >= money.y + money.height || money.y >= b.y + b.height;
+                    EXPECT_TRUE(apart)
+                        << "a bubble at (" << b.x << ", " << b.y << ")-(" << b.x + b.width << ", "
+                        << b.y + b.height << ") is under the money panel at frame " << frame;
+                }
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(seen, 0) << "customers came with their bubbles";
+    }
+}
+
+// The next place's price tag, on offer beside the customers waiting at the open places, covers no
+// part of any of them (a tap on a customer would reach the tag): one place open, three, and four at
+// the second stage.
+TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
+    const struct {
+        const char* what;
+        std::vector<const char*> bought;
+        size_t places;
+    } cases[] = {
+        {"one place", {}, 1},
+        {"three places", {"Active_queue_10", "Active_queue_20"}, 3},
+        {"four places, second stage",
+         {"Active_queue_10", "Active_queue_20", "Active_queue_30", "Active_color_10", "Active_color_20",
+          "Active_color_30"},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(720, 1280, [&] {
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<silicone::CharacterControllerGame*> waiting;
+        for (int i = 0; i < 30 * 60 && waiting.size() < c.places; ++i) {
+            shop.engine.Frame(1.0f / 60.0f);
+            waiting.clear();
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                    if (k->inQueue) waiting.push_back(k);
+        }
+        ASSERT_EQ(waiting.size(), c.places) << "every open place has its customer";
+        shop.Run(0.5f);  // turned to face the player
+        std::vector<Rect> tags;
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy())
+                    tags.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+            }
+        ASSERT_GE(tags.size(), 2u) << "the next place's tag and others on offer";
+        // The middle of each customer's body, from its knees to its head: where a player taps it.
+        for (size_t n = 0; n < waiting.size(); ++n)
+            for (float x : {-0.2f, 0.0f, 0.2f})
+                for (float y : {0.5f, 1.0f, 1.5f, 2.0f}) {
+                    const Vector3 p =
+                        cam->WorldToScreenPoint(waiting[n]->transform().position() + Vector3(x, y, 0));
+                    for (const Rect& t : tags)
+                        EXPECT_FALSE(p.x > t.x && p.x < t.x + t.width && p.y > t.y && p.y < t.y + t.height)
+                            << "a tag at (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", "
+                            << t.y + t.height << ") covers customer " << n << " at (" << p.x << ", " << p.y
+                            << ")";
+                }
+    }
+}
+
+// The "Match %" label of a served customer shows over that customer and, all the while it is shown,
+// stays clear of every price tag on offer and of the money panel: at the first stage fresh (machine 1's
+// tag just below the customers) and with its places bought (the next place's tag among them).
+TEST(ShopScreen, TheMatchLabelStaysClearOfPriceTagsAndTheMoneyPanel) {
+    const struct {
+        const char* what;
+        int w, h;
+        bool placesBought;
+    } cases[] = {{"first stage, fresh", 720, 1280, false},
+                 {"first stage, its places bought", 600, 800, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (!c.placesBought) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : {"Active_queue_10", "Active_queue_20", "Active_color_10"})
+                PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        auto* effect = silicone::MatchRateEffect::Instance();
+        GameObject* panelObject = shop.Object("ShopUI", "MoneyPanel");
+        ASSERT_TRUE(cam && effect && effect->MatchText.get() && panelObject);
+        Text* label = effect->MatchText.get();
+        const Canvas* canvas = label->gameObject().GetComponentInParent<Canvas>();
+        const float pixels = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+        Vector3 q[4];
+        panelObject->GetComponent<RectTransform>()->GetWorldCorners(q);  // a screen canvas: pixels
+        std::vector<Rect> keepClear = {{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y}};
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy())
+                    keepClear.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+            }
+        ASSERT_GE(keepClear.size(), 2u) << "a price tag on offer";
+        int served = 0;
+        for (int round = 0; round < 3; ++round) {
+            silicone::CharacterControllerGame* customer = nullptr;
+            for (int i = 0; i < 20 * 60 && !customer; ++i) {
+                shop.engine.Frame(1.0f / 60.0f);
+                for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                    for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                        if (!customer && k->inQueue && !k->GiveColorColorBool()) customer = k;
+            }
+            ASSERT_TRUE(customer) << "a waiting customer";
+            const Vector3 over = cam->WorldToScreenPoint(customer->TargetColorCanvas->transform().position());
+            customer->GiveColor(round == 1 ? 60.0f : 100.0f);
+            ++served;
+            for (int frame = 0; frame < 2 * 60; ++frame) {
+                shop.engine.Frame(1.0f / 60.0f);
+                if (!label->gameObject().activeInHierarchy()) break;
+                const Vector2 half =
+                    label->preferredSize() * (label->transform().localScale().x * pixels * 0.5f);
+                const Vector3 at = label->transform().position();
+                if (frame == 0)
+                    EXPECT_LT(std::abs(at.y - over.y), cam->pixelRect().height / 10)
+                        << "shown over the customer";
+                const Rect box{at.x - half.x, at.y - half.y, half.x * 2, half.y * 2};
+                for (const Rect& r : keepClear) {
+                    const bool apart = box.x >= r.x + r.width || r.x >= box.x + box.width ||
+                                       box.y >= r.y + r.height || r.y >= box.y + box.height;
+                    EXPECT_TRUE(apart)
+                        << "round " << round << ", frame " << frame << ": the label (" << box.x << ", "
+                        << box.y << ")-(" << box.x + box.width << ", " << box.y + box.height << ") over ("
+                        << r.x << ", " << r.y << ")-(" << r.x + r.width << ", " << r.y + r.height << ")";
+                }
+                if (HasFailure()) return;
+            }
+            EXPECT_FALSE(label->gameObject().activeInHierarchy()) << "hidden when its drift ends";
+        }
+        EXPECT_EQ(served, 3);
+    }
+}
+
+// Every tutorial hint (bubble and arrow), at every point of its bounce and pulse, lies inside the
+// picture with a margin of a few pixels, on a phone and on a tablet.
+TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
+    using Hint = silicone::ShopTutorialLink::Hint;
+    constexpr float kMargin = 3.0f;  // screen pixels
+    const Hint hints[] = {Hint::ChooseBlue,   Hint::ReleaseToMachine, Hint::CutSilicone,    Hint::ThrowToMan,
+                          Hint::ChooseYellow, Hint::UnlockYellow,     Hint::UnlockCharacter};
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{600, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Shop shop(w, h);
+        auto* tutorial = silicone::TutorialManager2::Instance();
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(tutorial && cam);
+        const Rect pic = cam->pixelRect();
+        for (Hint hint : hints) {
+            SCOPED_TRACE("hint " + std::to_string(static_cast<int>(hint)));
+            for (Hint other : hints) tutorial->HideHint(other);
+            GameObject* go = tutorial->HintObject(hint);
+            ASSERT_TRUE(go);
+            std::vector<const RectTransform*> parts;
+            for (const char* part : {"Bubble", "Arrow"}) {
+                Transform* t = go->transform().Find(part);
+                ASSERT_TRUE(t && t->gameObject().GetComponent<RectTransform>()) << part;
+                parts.push_back(t->gameObject().GetComponent<RectTransform>());
+            }
+            go->SetActive(true);
+            // Its words fit in the bubble on the lines they were written on, clear of the arrow: boxes
+            // in the hint's own canvas units, the text's and the arrow's as they are laid out.
+            Transform* labelAt = go->transform().Find("Bubble/Label");
+            Text* label = labelAt ? labelAt->gameObject().GetComponent<Text>() : nullptr;
+            Text* arrow = parts[1]->gameObject().GetComponent<Text>();
+            ASSERT_TRUE(label && arrow);
+            auto local = [&](const RectTransform& r, Vector2 size) {
+                Vector3 c[4];
+                r.GetWorldCorners(c);
+                const Vector3 a = go->transform().InverseTransformPoint(c[0]);
+                const Vector3 b = go->transform().InverseTransformPoint(c[2]);
+                const Vector2 mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+                if (size.x <= 0.0f) size = Vector2(std::abs(b.x - a.x), std::abs(b.y - a.y));
+                return Rect{mid.x - size.x / 2, mid.y - size.y / 2, size.x, size.y};
+            };
+            label->enableWordWrapping = false;
+            const Vector2 words = label->preferredSize();
+            label->enableWordWrapping = true;
+            const Rect bubble = local(*parts[0], {});
+            const Rect text = local(*labelAt->gameObject().GetComponent<RectTransform>(), words);
+            const Rect glyph = local(*parts[1], arrow->preferredSize());
+            EXPECT_TRUE(text.x >= bubble.x && text.x + text.width <= bubble.x + bubble.width &&
+                        text.y >= bubble.y && text.y + text.height <= bubble.y + bubble.height)
+                << "\"" << label->text << "\" (" << words.x << " x " << words.y << ") overflows its bubble ("
+                << bubble.width << " x " << bubble.height << ")";
+            const float wrapped = label->preferredSize().y;
+            EXPECT_LE(wrapped, words.y + 1.0f) << "\"" << label->text << "\" wraps onto another line";
+            EXPECT_TRUE(text.x >= glyph.x + glyph.width || glyph.x >= text.x + text.width ||
+                        text.y >= glyph.y + glyph.height || glyph.y >= text.y + text.height)
+                << "the arrow covers \"" << label->text << "\"";
+            float worst = 1e9f;
+            for (int frame = 0; frame < 120; ++frame) {  // a whole bounce and more
+                shop.engine.Frame(1.0f / 120.0f);
+                const Rect b = ScreenBox(*cam, parts);
+                worst = std::min({worst, b.x - pic.x, pic.x + pic.width - (b.x + b.width), b.y - pic.y,
+                                  pic.y + pic.height - (b.y + b.height)});
+            }
+            EXPECT_GE(worst, kMargin) << "the hint comes within " << worst << " pixels of the picture's edge";
+        }
     }
 }
 

@@ -1,0 +1,99 @@
+#include "shop/HudKeepOut.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/codecs.h"
+#include "platform/engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+
+namespace silicone {
+
+ENG_REGISTER(HudKeepOut)
+ENG_REGISTER(StayClearOfHud)
+
+namespace {
+std::vector<HudKeepOut*>& Shown() {
+    static std::vector<HudKeepOut*> shown;
+    return shown;
+}
+}  // namespace
+
+void HudKeepOut::OnEnable() {
+    Shown().push_back(this);
+}
+
+void HudKeepOut::OnDisable() {
+    auto& shown = Shown();
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+std::vector<HudKeepOut*> HudKeepOut::Active(const eng::Engine& engine) {
+    std::vector<HudKeepOut*> out;
+    for (HudKeepOut* k : Shown())
+        if (&k->engine() == &engine) out.push_back(k);
+    return out;
+}
+
+bool HudKeepOut::ScreenRect(eng::Rect& out) const {
+    const auto* rect = gameObject().GetComponent<eng::RectTransform>();
+    if (!rect) return false;
+    // A screen canvas lays its children out in screen pixels.
+    eng::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void StayClearOfHud::Awake() {
+    restLocal_ = transform().localPosition();
+}
+
+float StayClearOfHud::Lowering() const {
+    const eng::Camera* cam = eng::Camera::main();
+    const auto* rect = gameObject().GetComponent<eng::RectTransform>();
+    if (!cam || !rect) return 0.0f;
+    const eng::Rect r = rect->rect();
+    const eng::Transform& t = transform();
+    const eng::Vector3 corners[4] = {
+        t.TransformPoint({r.x - growth, r.y - growth, 0.0f}),
+        t.TransformPoint({r.x - growth, r.y + r.height + growth, 0.0f}),
+        t.TransformPoint({r.x + r.width + growth, r.y + r.height + growth, 0.0f}),
+        t.TransformPoint({r.x + r.width + growth, r.y - growth, 0.0f})};
+    float x0 = 1e9f, x1 = -1e9f, top = -1e9f;
+    for (const eng::Vector3& corner : corners) {
+        const eng::Vector3 s = cam->WorldToScreenPoint(corner);
+        if (s.z <= 0.0f) return 0.0f;  // behind the camera
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), top = std::max(top, s.y);
+    }
+    const float width = x1 - x0;
+    float lowering = 0.0f;
+    for (HudKeepOut* k : HudKeepOut::Active(engine())) {
+        eng::Rect p;
+        if (!k->ScreenRect(p)) continue;
+        const float need = top - (p.y - margin);
+        if (need <= 0.0f) continue;
+        // Full under the panel (within the margin), none a quarter of a bubble width beside it.
+        const float gap = std::max(x0 - (p.x + p.width), p.x - x1) - margin;
+        const float weight = gap <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - gap / std::max(width * 0.25f, 1.0f));
+        lowering = std::max(lowering, need * weight);
+    }
+    return lowering;
+}
+
+void StayClearOfHud::LateUpdate() {
+    transform().SetLocalPosition(restLocal_);
+    const float lowering = Lowering();
+    const eng::Camera* cam = eng::Camera::main();
+    if (!(lowering > 0.0f) || !cam) return;
+    eng::Vector3 s = cam->WorldToScreenPoint(transform().position());
+    s.y -= lowering;
+    transform().SetPosition(cam->ScreenToWorldPoint(s));
+}
+
+}  // namespace silicone

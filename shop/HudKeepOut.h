@@ -1,0 +1,53 @@
+// Screen panels that world-space labels keep clear of. The money panel carries a HudKeepOut; a
+// customer's bubble carries a StayClearOfHud, which lowers the bubble in screen space, every frame,
+// just far enough that no keep-out panel hides any of it (walking in under the panel, it slides along
+// the panel's lower edge instead). The lowering fades out over a quarter of the bubble's width beside
+// a panel, so a bubble never jumps.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/Bounds.h"
+#include "platform/scene.h"
+
+namespace silicone {
+
+class HudKeepOut final : public eng::Component {
+    ENG_COMPONENT(HudKeepOut, eng::Component)
+public:
+    template <class B>
+    static void Reflect(B&) {}
+
+    // The panel's screen rectangle in pixels (origin bottom-left); false without a RectTransform.
+    bool ScreenRect(eng::Rect& out) const;
+    // The keep-outs of an engine that are shown.
+    static std::vector<HudKeepOut*> Active(const eng::Engine& engine);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class StayClearOfHud final : public eng::Component {
+    ENG_COMPONENT(StayClearOfHud, eng::Component)
+public:
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("margin", &StayClearOfHud::margin);
+        t.Field("growth", &StayClearOfHud::growth);
+    }
+
+    float margin = 4.0f;  // screen pixels kept free between a panel and the label
+    float growth = 0.0f;  // canvas units the label's content may reach past its rectangle (a pulse)
+
+    // How far (screen pixels) the label at its resting place must come down to clear the panels.
+    float Lowering() const;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    eng::Vector3 restLocal_{0.0f};
+};
+
+}  // namespace silicone
