@@ -13,12 +13,10 @@ namespace silicone {
 ENG_REGISTER(HudKeepOut)
 ENG_REGISTER(StayClearOfHud)
 
-namespace {
-std::vector<HudKeepOut*>& Shown() {
+std::vector<HudKeepOut*>& HudKeepOut::Shown() {
     static std::vector<HudKeepOut*> shown;
     return shown;
 }
-}  // namespace
 
 void HudKeepOut::OnEnable() {
     Shown().push_back(this);
@@ -27,13 +25,6 @@ void HudKeepOut::OnEnable() {
 void HudKeepOut::OnDisable() {
     auto& shown = Shown();
     shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
-}
-
-std::vector<HudKeepOut*> HudKeepOut::Active(const eng::Engine& engine) {
-    std::vector<HudKeepOut*> out;
-    for (HudKeepOut* k : Shown())
-        if (&k->engine() == &engine) out.push_back(k);
-    return out;
 }
 
 bool HudKeepOut::ScreenRect(eng::Rect& out) const {
@@ -73,16 +64,16 @@ float StayClearOfHud::Lowering() const {
     }
     const float width = x1 - x0;
     float lowering = 0.0f;
-    for (HudKeepOut* k : HudKeepOut::Active(engine())) {
+    HudKeepOut::ForEachActive(engine(), [&](const HudKeepOut& k) {
         eng::Rect p;
-        if (!k->ScreenRect(p)) continue;
+        if (!k.ScreenRect(p)) return;
         const float need = top - (p.y - margin);
-        if (need <= 0.0f) continue;
+        if (need <= 0.0f) return;
         // Full under the panel (within the margin), none a quarter of a bubble width beside it.
         const float gap = std::max(x0 - (p.x + p.width), p.x - x1) - margin;
         const float weight = gap <= 0.0f ? 1.0f : std::max(0.0f, 1.0f - gap / std::max(width * 0.25f, 1.0f));
         lowering = std::max(lowering, need * weight);
-    }
+    });
     return lowering;
 }
 

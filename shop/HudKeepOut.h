@@ -21,11 +21,18 @@ public:
 
     // The panel's screen rectangle in pixels (origin bottom-left); false without a RectTransform.
     bool ScreenRect(eng::Rect& out) const;
-    // The keep-outs of an engine that are shown.
-    static std::vector<HudKeepOut*> Active(const eng::Engine& engine);
+    // Calls f on each shown keep-out of an engine (no allocation: bubbles ask every frame).
+    template <class F>
+    static void ForEachActive(const eng::Engine& engine, F&& f) {
+        for (HudKeepOut* k : Shown())
+            if (&k->engine() == &engine) f(*k);
+    }
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static std::vector<HudKeepOut*>& Shown();
 };
 
 class StayClearOfHud final : public eng::Component {

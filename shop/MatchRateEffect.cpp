@@ -62,10 +62,10 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
     const float endX =
         main ? main->pixelRect().x + static_cast<float>(main->pixelWidth() / 2) : tr.position().x;
     float ceiling = std::numeric_limits<float>::max();
-    for (HudKeepOut* panel : HudKeepOut::Active(engine())) {
+    HudKeepOut::ForEachActive(engine(), [&](const HudKeepOut& panel) {
         eng::Rect r;
-        if (panel->ScreenRect(r)) ceiling = std::min(ceiling, r.y - kClearance * pixels - shown.y);
-    }
+        if (panel.ScreenRect(r)) ceiling = std::min(ceiling, r.y - kClearance * pixels - shown.y);
+    });
     const float startY = std::min(tr.position().y, ceiling);
     tr.SetPosition(eng::Vector3(tr.position().x, startY, tr.position().z));
     float floor = -std::numeric_limits<float>::max();
