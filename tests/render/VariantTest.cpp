@@ -1,7 +1,10 @@
 // What a material uses decides the program it draws with; frames queued in the driver stay bounded;
 // the shipped quality levels and a render scale from the command line.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/assets.h"
 #include "tests/render/UiFixture.h"
@@ -113,7 +116,8 @@ protected:
         QualitySettings::SetRenderScaleOverride(0.0f);
         AssetDatabase::Clear();
         AssetDatabase::SetRoot(previous_);
-        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
     void Write(const std::string& text) {
         std::filesystem::create_directories(dir_ / "settings");
@@ -122,7 +126,10 @@ protected:
         AssetDatabase::SetRoot(dir_);
     }
     std::filesystem::path previous_ = AssetDatabase::root();
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "silicone-quality-test";
+    // One directory per process and test: ctest runs each test in its own process, side by side.
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                                 ("silicone-quality-test-" + std::to_string(getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(ShippedQualityTest, LevelsComeFromTheSettingsFileAndTheCommandLineScaleWins) {
