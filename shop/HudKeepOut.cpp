@@ -1,7 +1,6 @@
 #include "shop/HudKeepOut.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -13,18 +12,23 @@ namespace silicone {
 ENG_REGISTER(HudKeepOut)
 ENG_REGISTER(StayClearOfHud)
 
-std::vector<HudKeepOut*>& HudKeepOut::Shown() {
-    static std::vector<HudKeepOut*> shown;
-    return shown;
-}
-
 void HudKeepOut::OnEnable() {
-    Shown().push_back(this);
+    eng::ComponentList<HudKeepOut>::Get().Add(this);
 }
 
 void HudKeepOut::OnDisable() {
-    auto& shown = Shown();
-    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+    eng::ComponentList<HudKeepOut>::Get().Remove(this);
+}
+
+bool ScreenBounds(const eng::Camera& cam, const eng::Vector3* points, int count, eng::Rect& out) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < count; ++i) {
+        const eng::Vector3 s = cam.WorldToScreenPoint(points[i]);
+        if (s.z <= 0.0f) return false;
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return count > 0;
 }
 
 bool HudKeepOut::ScreenRect(eng::Rect& out) const {
@@ -56,13 +60,9 @@ float StayClearOfHud::Lowering() const {
         t.TransformPoint({r.x - growth, r.y + r.height + growth, 0.0f}),
         t.TransformPoint({r.x + r.width + growth, r.y + r.height + growth, 0.0f}),
         t.TransformPoint({r.x + r.width + growth, r.y - growth, 0.0f})};
-    float x0 = 1e9f, x1 = -1e9f, top = -1e9f;
-    for (const eng::Vector3& corner : corners) {
-        const eng::Vector3 s = cam->WorldToScreenPoint(corner);
-        if (s.z <= 0.0f) return 0.0f;  // behind the camera
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), top = std::max(top, s.y);
-    }
-    const float width = x1 - x0;
+    eng::Rect b;
+    if (!ScreenBounds(*cam, corners, 4, b)) return 0.0f;
+    const float x0 = b.x, x1 = b.x + b.width, top = b.y + b.height, width = b.width;
     float lowering = 0.0f;
     HudKeepOut::ForEachActive(engine(), [&](const HudKeepOut& k) {
         eng::Rect p;
@@ -78,10 +78,13 @@ float StayClearOfHud::Lowering() const {
 }
 
 void StayClearOfHud::LateUpdate() {
-    transform().SetLocalPosition(restLocal_);
+    // The lowering is measured from the resting place; the transform is written only while it is lowered
+    // (or once more to put it back), not in every frame.
+    if (lowered_) transform().SetLocalPosition(restLocal_);
     const float lowering = Lowering();
     const eng::Camera* cam = eng::Camera::main();
-    if (!(lowering > 0.0f) || !cam) return;
+    lowered_ = lowering > 0.0f && cam;
+    if (!lowered_) return;
     eng::Vector3 s = cam->WorldToScreenPoint(transform().position());
     s.y -= lowering;
     transform().SetPosition(cam->ScreenToWorldPoint(s));

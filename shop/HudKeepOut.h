@@ -5,11 +5,14 @@
 // a panel, so a bubble never jumps.
 #pragma once
 
-#include <vector>
-
 #include "platform/math.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/ComponentList.h"
 #include "platform/scene.h"
+
+namespace eng {
+class Camera;
+}
 
 namespace silicone {
 
@@ -24,16 +27,16 @@ public:
     // Calls f on each shown keep-out of an engine (no allocation: bubbles ask every frame).
     template <class F>
     static void ForEachActive(const eng::Engine& engine, F&& f) {
-        for (HudKeepOut* k : Shown())
-            if (&k->engine() == &engine) f(*k);
+        eng::ComponentList<HudKeepOut>::Get().ForEach(&engine, [&](HudKeepOut* k) { f(*k); });
     }
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    static std::vector<HudKeepOut*>& Shown();
 };
+
+// The screen rectangle (pixels, origin bottom-left) around world points as cam sees them; false when
+// one of them is behind the camera.
+bool ScreenBounds(const eng::Camera& cam, const eng::Vector3* points, int count, eng::Rect& out);
 
 class StayClearOfHud final : public eng::Component {
     ENG_COMPONENT(StayClearOfHud, eng::Component)
@@ -55,6 +58,7 @@ public:
 
 private:
     eng::Vector3 restLocal_{0.0f};
+    bool lowered_ = false;  // moved off its resting place in the last frame
 };
 
 }  // namespace silicone

@@ -100,13 +100,7 @@ std::vector<eng::Rect> MatchRateEffect::PriceTagsOnScreen(const eng::Camera& cam
             if (!r || !tag->gameObject().activeInHierarchy()) continue;
             eng::Vector3 c[4];
             r->GetWorldCorners(c);
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            for (const eng::Vector3& corner : c) {
-                const eng::Vector3 p = cam.WorldToScreenPoint(corner);
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-                y1 = std::max(y1, p.y);
-            }
-            tags.push_back({x0, y0, x1 - x0, y1 - y0});
+            if (eng::Rect b; ScreenBounds(cam, c, 4, b)) tags.push_back(b);
         }
     return tags;
 }
