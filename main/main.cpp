@@ -54,7 +54,7 @@ const char* kUsage =
     "  --quality NAME        render quality level from settings/RenderQuality.json (default: a\n"
     "                        window chooses for its renderer and steps down when frames run late)\n"
     "  --frame-timing [S]    print frames per second and the 95th-percentile frame time every S\n"
-    "                        seconds (default 5), with an overlay in the window's corner\n"
+    "                        seconds (default 5), with an overlay in the window's bottom-left corner\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
     "  --help, --version\n";
 

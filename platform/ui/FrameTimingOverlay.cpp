@@ -25,11 +25,11 @@ FrameTimingOverlay* FrameTimingOverlay::Create(Engine& engine) {
 
     GameObject* panel = GameObject::Create("Panel", &root->transform());
     auto* rt = panel->AddComponent<RectTransform>();
-    rt->SetAnchorMin({0.0f, 1.0f});
-    rt->SetAnchorMax({0.0f, 1.0f});
-    rt->SetPivot({0.0f, 1.0f});
-    rt->SetSizeDelta({330.0f, 34.0f});
-    rt->SetAnchoredPosition({6.0f, -6.0f});
+    rt->SetAnchorMin({0.0f, 0.0f});
+    rt->SetAnchorMax({0.0f, 0.0f});
+    rt->SetPivot({0.0f, 0.0f});
+    rt->SetSizeDelta({360.0f, 32.0f});
+    rt->SetAnchoredPosition({6.0f, 6.0f});
     auto* back = panel->AddComponent<Image>();
     back->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
     back->raycastTarget = false;
@@ -38,9 +38,11 @@ FrameTimingOverlay* FrameTimingOverlay::Create(Engine& engine) {
     auto* lt = label->AddComponent<RectTransform>();
     lt->SetAnchorMin({0.0f, 0.0f});
     lt->SetAnchorMax({1.0f, 1.0f});
+    lt->SetPivot({0.5f, 0.5f});
     lt->SetSizeDelta({-12.0f, 0.0f});
+    lt->SetAnchoredPosition({0.0f, 0.0f});
     auto* text = label->AddComponent<Text>();
-    text->fontSize = 20.0f;
+    text->fontSize = 18.0f;
     text->alignment = TextAnchor::MiddleLeft;
     text->color = Color(1.0f, 1.0f, 0.6f, 1.0f);
     text->raycastTarget = false;
@@ -62,7 +64,7 @@ void FrameTimingOverlay::Update() {
     shownFrames_ = rep.frames;
     shownSeconds_ = rep.seconds;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.1f fps   p95 %.1f ms   worst %.1f ms", rep.fps, rep.p95Ms, rep.worstMs);
+    std::snprintf(buf, sizeof buf, "%.1f fps   p95 %.1f ms   max %.0f ms", rep.fps, rep.p95Ms, rep.worstMs);
     label = buf;
     text->text = label;
 }

@@ -1,4 +1,4 @@
-// A debug overlay in the window's top-left corner: frames per second and the 95th-percentile frame
+// A debug overlay in the window's bottom-left corner: frames per second and the 95th-percentile frame
 // time of the render system's last frame-timing period. Survives scene changes.
 #pragma once
 
