@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "platform/codecs.h"
@@ -20,12 +21,16 @@ using IdMap = std::map<std::string, Object*, std::less<>>;
 // Objects below objects: the builder, destroy and the hierarchy walks recurse per level.
 constexpr int kMaxObjectDepth = 100;
 
-struct FieldJob {
-    Component* component;
+// The fields one component gets: its own, then those of the overrides that reach it, in order.
+struct FieldSource {
     const json* fields;
     std::shared_ptr<IdMap> ids;
     std::string file;
     std::string where;  // JSON pointer of the fields object
+};
+struct FieldJob {
+    Component* component;
+    std::vector<FieldSource> sources;
 };
 
 class IdResolver final : public RefResolver {
@@ -65,7 +70,8 @@ public:
     // Creates the object described by node under parent (inactive staging or below it). chain holds
     // the templates being expanded around this node (outermost first), level the objects above it.
     GameObject* Build(const json& node, Transform& parent, const std::string& file, const std::string& where,
-                      const std::shared_ptr<IdMap>& ids, std::vector<std::string>& chain, int level = 0) {
+                      const std::shared_ptr<IdMap>& ids, std::vector<std::string>& chain, int level = 0,
+                      bool templateRoot = false) {
         if (level >= kMaxObjectDepth)
             Fail(file, where,
                  "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " levels deep");
@@ -88,15 +94,18 @@ public:
                      "expected templates nested at most " + std::to_string(kMaxTemplateDepth) + " deep");
             auto innerIds = std::make_shared<IdMap>();
             chain.push_back(prefab->path);
-            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, chain, level);
+            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, chain, level, true);
             chain.pop_back();
             ApplyObjectHeader(*go, node, file, where);
             AddComponents(*go, node, file, where, ids);
             if (auto o = node.find("overrides"); o != node.end())
                 ApplyOverrides(*go, *o, file, where + "/overrides", ids, chain, level);
-            // Ids inside the instance are reachable from this file as "instanceId/innerId".
+            // Ids inside the instance are reachable from this file as "instanceId/innerId"; a template
+            // whose root is an instance of another keeps that one's ids as its own.
             if (auto id = node.find("id"); id != node.end() && id->is_string())
                 for (const auto& [key, target] : *innerIds) (*ids)[id->get<std::string>() + "/" + key] = target;
+            if (templateRoot)
+                for (const auto& [key, target] : *innerIds) ids->emplace(key, target);
         } else {
             std::string name = "GameObject";
             if (auto n = node.find("name"); n != node.end()) {
@@ -121,14 +130,16 @@ public:
             const FieldJob& job = jobs_[next_];
             const TypeInfo& type = job.component->GetType();
             void* self = type.downcast(job.component);
-            IdResolver resolver(*job.ids);
-            for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
-                const FieldInfo* f = type.FindField(it.key());
-                if (!f) Fail(job.file, job.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
-                CodecContext ctx;
-                ctx.refs = &resolver;
-                ctx.designer = true;
-                if (!f->set(self, it.value(), ctx)) Fail(job.file, job.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
+            for (const FieldSource& src : job.sources) {
+                IdResolver resolver(*src.ids);
+                for (auto it = src.fields->begin(); it != src.fields->end(); ++it) {
+                    const FieldInfo* f = type.FindField(it.key());
+                    if (!f) Fail(src.file, src.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
+                    CodecContext ctx;
+                    ctx.refs = &resolver;
+                    ctx.designer = true;
+                    if (!f->set(self, it.value(), ctx)) Fail(src.file, src.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
+                }
             }
         }
     }
@@ -208,7 +219,7 @@ private:
         }
         if (auto f = c.find("fields"); f != c.end()) {
             if (!f->is_object()) Fail(file, where + "/fields", "expected an object of fields");
-            jobs_.push_back({comp, &*f, ids, file, where + "/fields"});
+            AddFields(comp, {&*f, ids, file, where + "/fields"});
         }
     }
 
@@ -278,7 +289,7 @@ private:
             }
             if (auto f = o.find("fields"); f != o.end()) {
                 if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");
-                jobs_.push_back({comp, &*f, ids, file, w + "/fields"});
+                AddFields(comp, {&*f, ids, file, w + "/fields"});
             }
         }
     }
@@ -290,8 +301,16 @@ private:
         "components", "children", "type", "index", "enabled", "fields"};
     static constexpr size_t kMaxTemplateDepth = 64;
 
+    // One job per component: the load's progress counts components, however many overrides reach them.
+    void AddFields(Component* comp, FieldSource source) {
+        auto [it, fresh] = jobOf_.try_emplace(comp, jobs_.size());
+        if (fresh) jobs_.push_back({comp, {}});
+        jobs_[it->second].sources.push_back(std::move(source));
+    }
+
     Engine& engine_;
     std::vector<FieldJob> jobs_;
+    std::unordered_map<const Component*, size_t> jobOf_;
     size_t next_ = 0;
 };
 
@@ -410,7 +429,7 @@ GameObject* BuildPrefab(const Asset<Prefab>& prefab) {
     GameObject* go = nullptr;
     try {
         std::vector<std::string> chain{prefab->path};
-        go = b.Build(prefab->root, e.graph().staging().transform(), prefab->path, "/root", ids, chain);
+        go = b.Build(prefab->root, e.graph().staging().transform(), prefab->path, "/root", ids, chain, 0, true);
         b.AssignFields();
     } catch (...) {
         if (go) e.graph().DestroyNow(*go);
@@ -551,7 +570,7 @@ bool JsonSceneSource::ValidateAll(std::string& error) {
                 try {
                     std::vector<std::string> chain{prefab->path};
                     go = Ref<GameObject>(b.Build(prefab->root, engine.graph().staging().transform(),
-                                                 prefab->path, "/root", ids, chain));
+                                                 prefab->path, "/root", ids, chain, 0, true));
                     b.AssignFields();
                     if (GameObject* g = go.get()) VisitComponents(*g, check(std::string()));
                 } catch (...) {

@@ -167,7 +167,8 @@ TEST_F(SceneLoad, TemplatesWithOverridesAndRuntimeInstances) {
 }
 
 // A nested template (a tag built on a plain tag) with every kind of override, and references both
-// ways: the instance's ids reached from the scene as "instanceId/innerId", scene ids from overrides.
+// ways: the instance's ids reached from the scene as "instanceId/innerId" (a template built on
+// another keeps that one's ids), scene ids from overrides.
 TEST_F(SceneLoad, NestedTemplatesTakeOverridesOfEveryKindAndReferencesBothWays) {
     Write("templates/Tag.json", R"({"root": {"name": "Tag", "components": [{"type": "Holder", "id": "h", "fields": {"count": 1, "peer": {"ref": "lh"}}}],
         "children": [{"name": "Coin", "children": [{"name": "Label", "id": "label", "components": [{"type": "Holder", "id": "lh", "fields": {"label": "$"}}]}]}]}})");
@@ -175,7 +176,7 @@ TEST_F(SceneLoad, NestedTemplatesTakeOverridesOfEveryKindAndReferencesBothWays) 
         "overrides": [{"path": "Coin", "children": [{"name": "Shine", "components": [{"type": "Holder", "fields": {"count": 3}}]}]},
                       {"path": "Coin/Label", "type": "Holder", "fields": {"label": "big"}}]}})");
     Write("scenes/Main.json", R"({"objects": [
-      {"name": "Owner", "id": "owner", "components": [{"type": "Holder", "fields": {"peer": {"ref": "t/tag/lh"}, "target": {"ref": "shine"}}}]},
+      {"name": "Owner", "id": "owner", "components": [{"type": "Holder", "fields": {"peer": {"ref": "t/lh"}, "target": {"ref": "shine"}, "anchor": {"ref": "t/tag/label"}}}]},
       {"template": "templates/BigTag.json", "id": "t", "name": "T", "tag": "Price", "rotation": {"x": 0, "y": 90, "z": 0},
        "components": [{"type": "Holder", "fields": {"count": 7}}],
        "overrides": [
@@ -217,6 +218,7 @@ TEST_F(SceneLoad, NestedTemplatesTakeOverridesOfEveryKindAndReferencesBothWays) 
     auto* oh = owner->GetComponent<Holder>();
     EXPECT_EQ(oh->peer.get(), ah);
     EXPECT_EQ(oh->target.get(), shine);
+    EXPECT_EQ(oh->anchor.get(), &amount->transform());  // through the inner instance's id as well
 }
 
 TEST_F(SceneLoad, TemplateCyclesAndUnknownTargetsAreLoadErrors) {
