@@ -1,6 +1,7 @@
 // Builds object trees from designer JSON into the inactive staging holder: objects first, then
 // fields (so references by id can point anywhere in the file), then the trees go live.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -553,8 +554,18 @@ bool JsonSceneSource::ValidateAll(std::string& error) {
             job.ForEachComponent(check(name));
             if (!failed.empty()) break;
         }
-        // Templates that fields name are built only when play reaches them: build each one here,
-        // until the templates they reach in turn are all seen.
+        // Templates that fields name are built only when play reaches them, and a template that no
+        // scene names yet is still designer data: build each one here, until the templates they
+        // reach in turn are all seen.
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(AssetDatabase::root() / "templates", ec))
+            if (entry.path().extension() == ".json") files.push_back("templates/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            std::string err;
+            if (!Asset<Prefab>::Load(file, err)) throw std::runtime_error(err);
+        }
         std::set<std::string> seen;
         for (bool more = failed.empty(); more && failed.empty();) {
             more = false;
