@@ -10,6 +10,23 @@ namespace silicone {
 
 ENG_REGISTER(GameInfo)
 
+namespace {
+// The facades bind to one run's GameInfo and catalogue; the restart flag belongs to one run.
+const bool kFacadesPerRun = eng::PerRunState::Register([] {
+    GameInfo::Game::isInitialized = false;
+    GameInfo::Game::gameInfo = {};
+    GameInfo::Game::IsRestart = false;
+    GameInfo::User::isInitialized = false;
+    GameInfo::User::gameInfo = {};
+    GameInfo::Level::isInitialized = false;
+    GameInfo::Level::gameInfo = {};
+    GameInfo::Level::LevelDatas.clear();
+    GameInfo::Level::LevelMetas.clear();
+    GameInfo::_Template::isInitialized = false;
+    GameInfo::_Template::gameInfo = {};
+});
+}  // namespace
+
 GameInfo& GameInfo::Bound(const eng::Ref<GameInfo>& ref, const char* facade) {
     GameInfo* info = ref.get();
     if (!info)
