@@ -411,5 +411,17 @@ TEST_F(ColorListTest, WhileTheTutorialRunsColour2StaysHidden) {
     EXPECT_FALSE(Part(c, 2, 1).activeSelf()) << "the tutorial offers colour 2 itself";
 }
 
+TEST_F(ColorListTest, WhileTheTutorialRunsColour2StaysHiddenAtLoad) {
+    FakeTutorial tutorial;
+    ColorPurchaseController* c = MakeColors(2);  // colours 0 and 1 bought in an earlier run
+    Wait(0.6f);
+    EXPECT_TRUE(Part(c, 1, 0).activeSelf());
+    EXPECT_FALSE(Part(c, 2, 1).activeSelf()) << "the tutorial offers colour 2 itself";
+    EXPECT_FALSE(Part(c, 3, 1).activeSelf());
+    tutorial.done = true;
+    c->OfferHeldBack();
+    EXPECT_TRUE(Part(c, 2, 1).activeSelf());
+}
+
 }  // namespace
 }  // namespace shoptest
