@@ -69,6 +69,25 @@ std::vector<double> Limit(const std::vector<double>& x, double ratio, double rel
     return out;
 }
 
+// Warms a one-shot up: a soft saturation (tanh, `drive` times over the clip's peak) that rounds its
+// peaks off, so that once normalised its body is louder. Like tape driven hard: more harmonics, no
+// hard edge.
+std::vector<double> Saturate(const std::vector<double>& x, double drive) {
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::fabs(v));
+    std::vector<double> out(x.size());
+    for (size_t i = 0; i < x.size(); ++i) out[i] = peak > 0 ? std::tanh(drive * x[i] / peak) : 0.0;
+    return out;
+}
+
+// A gentle one-pole low-pass at `hz`: takes the fizz off what saturation adds up high.
+std::vector<double> Mellow(std::vector<double> x, double hz) {
+    const double a = 1.0 - std::exp(-2 * kPi * hz / kRate);
+    double y = 0;
+    for (double& v : x) v = y += a * (v - y);
+    return x;
+}
+
 struct Noise {
     uint32_t seed;
     double operator()() {
@@ -278,7 +297,7 @@ std::vector<double> Coins() {
             for (int k = 0; k < 4; ++k)
                 s += std::sin(2 * kPi * hz * ratios[k] * t + k) * std::exp(-t / (0.12 / (1 + k))) / (1 + k);
             s += 0.3 * noise() * std::exp(-t / 0.003);  // the strike
-            x[start + i] += level * std::min(1.0, t / 0.0008) * s;
+            x[start + i] += level * std::min(1.0, t / 0.0008) * std::min(1.0, (0.45 - t) / 0.08) * s;
         }
     };
     clink(0.00, 2093.0, 1.0);   // C7
@@ -653,16 +672,16 @@ int main(int argc, char** argv) {
     const bool ok = Write(out / "MachineHum.wav", "MachineHum", ToPcm(Hum(), 0.35)) &&
                     Write(out / "SiliconeSquish.wav", "SiliconeSquish", ToPcm(Squish(), 0.7)) &&
                     Write(out / "ButtonClick.wav", "ButtonClick", ToPcm(Limit(Click(), 0.5), 0.65)) &&
-                    Write(out / "Deformation.wav", "Deformation", ToPcm(Limit(Deform(), 0.25), 0.75)) &&
+                    Write(out / "Deformation.wav", "Deformation", ToPcm(Saturate(Deform(), 3), 0.75)) &&
                     Write(out / "VictoryJingle.wav", "VictoryJingle", ToPcm(Limit(Victory(), 0.6), 0.8)) &&
                     Write(out / "FailJingle.wav", "FailJingle", ToPcm(Fail(), 0.35)) &&
                     Write(out / "AccuracyJingle.wav", "AccuracyJingle", ToPcm(Limit(Accuracy(), 0.6), 0.75)) &&
                     Write(out / "SliceSound.wav", "SliceSound", ToPcm(Slice(), 0.45)) &&
                     Write(out / "CoinJingle.wav", "CoinJingle", ToPcm(Limit(Coins(), 0.15), 0.75)) &&
-                    Write(out / "Purchase.wav", "Purchase", ToPcm(Limit(Purchase(), 0.3), 0.65)) &&
-                    Write(out / "CustomerGrumble.wav", "CustomerGrumble", ToPcm(Limit(Grumble(), 0.35), 0.7)) &&
-                    Write(out / "CustomerKnock.wav", "CustomerKnock", ToPcm(Limit(Knock(), 0.4), 0.7)) &&
-                    Write(out / "SiliconeCut.wav", "SiliconeCut", ToPcm(Limit(Cut(), 0.15), 0.8)) &&
+                    Write(out / "Purchase.wav", "Purchase", ToPcm(Saturate(Purchase(), 2), 0.65)) &&
+                    Write(out / "CustomerGrumble.wav", "CustomerGrumble", ToPcm(Saturate(Grumble(), 3), 0.7)) &&
+                    Write(out / "CustomerKnock.wav", "CustomerKnock", ToPcm(Saturate(Knock(), 2), 0.7)) &&
+                    Write(out / "SiliconeCut.wav", "SiliconeCut", ToPcm(Mellow(Saturate(Limit(Cut(), 0.3), 2.5), 3500), 0.8)) &&
                     WriteMusic(out / "GameBG.ogg", GameSong(), 99) &&
                     WriteMusic(out / "MainMenuBG.ogg", MenuSong(), 98);
     return ok ? 0 : 1;
