@@ -6,7 +6,7 @@
 // the mix at full scale at most, so those are its ceiling, not clips (the game itself reports samples
 // that went past full scale, which the calling scripts check).
 //   find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR [--above DB]
-//     (SOUND: hum, squish, deformation, music, coin, purchase, grumble, knock, cut; --above: while it is
+//     (SOUND: hum, squish, deformation, music, coin, purchase, grumble, knock, cut, notyet; --above: while it is
 //     heard, the sound's RMS is at least DB dBFS)
 //   find_shop_sounds --loudness PLAY.wav MIN_DB MAX_DB       (the whole play's RMS within the bounds)
 //   find_shop_sounds --silence OUT.wav                        (writes the silent stand-in clip)
@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
                             {"purchase", "Purchase.wav", 0.9, 1.0, 0.002, 0.1, 0.5},
                             {"grumble", "CustomerGrumble.wav", 0.9, 1.0, 0.002, 0.1, 0.7},
                             {"knock", "CustomerKnock.wav", 0.9, 1.0, 0.002, 0.1, 0.3},
-                            {"cut", "SiliconeCut.wav", 0.9, 1.0, 0.002, 0.1, 0.5}};
+                            {"cut", "SiliconeCut.wav", 0.9, 1.0, 0.002, 0.1, 0.5},
+                            {"notyet", "NotYet.wav", 0.9, 1.0, 0.002, 0.1, 0.4}};
     const Sound* sound = nullptr;
     for (const Sound& s : sounds)
         if (std::string(argv[1]) == s.key) sound = &s;
