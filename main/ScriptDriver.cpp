@@ -333,25 +333,25 @@ Vector2 ScriptDriver::FromTop(float x, float y) const {
     return {x, static_cast<float>(Screen::height()) - y};
 }
 
-// A press and release at the object's screen point, through the same picking as a mouse press: the
-// script fails unless the press reaches the object (or a part of it).
-bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& error) {
-    Vector2 at;
+// A press at the object's screen point, through the same picking as a mouse press (released at once
+// for a tap, held for a drag): the script fails unless the press reaches the object (or a part of it).
+bool ScriptDriver::PressAt(const std::string& cmd, const std::string& sel, GameObject& go, bool release,
+                           Vector2& at, std::string& error) {
     if (!engine_.input.ScreenPointOf(go, at)) {
-        error = "tap: " + sel + " cannot take a press (no collider or screen control a press could reach)";
+        error = cmd + ": " + sel + " cannot take a press (no collider or screen control a press could reach)";
         return false;
     }
     const std::string where = " (at " + std::to_string(std::lround(at.x)) + ", " +
                               std::to_string(std::lround(static_cast<float>(Screen::height()) - at.y)) + ")";
     if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::width()) ||
         at.y >= static_cast<float>(Screen::height())) {
-        error = "tap: " + sel + " is off screen" + where;
+        error = cmd + ": " + sel + " is off screen" + where;
         return false;
     }
     const Ref<GameObject> target(&go);
     engine_.input.ClearLastPress();
     engine_.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
-    engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+    if (release) engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
     Frames(1);
     const GameObject* picked = engine_.input.lastPress().picked.get();
     const GameObject* handler = engine_.input.lastPress().handler.get();
@@ -359,9 +359,18 @@ bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& erro
     for (const GameObject* o = picked; o; o = o->parent())
         if (o == target.get()) return true;
     if (handler == target.get()) return true;
-    error = picked ? "tap: " + sel + " is covered by " + PathOf(*picked) + where
-                   : "tap: nothing took the press on " + sel + where;
+    error = picked ? cmd + ": " + sel + " is covered by " + PathOf(*picked) + where
+                   : cmd + ": nothing took the press on " + sel + where;
+    if (!release) {
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        Frames(1);
+    }
     return false;
+}
+
+bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& error) {
+    Vector2 at;
+    return PressAt("tap", sel, go, true, at, error);
 }
 
 bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
@@ -412,13 +421,8 @@ bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
             return false;
         }
         if (!FrameCount("drag", w[2], steps, error)) return false;
-        engine_.input.QueueTapObject(*go, false);
-        Frames(1);
-        if (engine_.input.TakeTapFailure()) {
-            error = "drag " + sel + ": the object cannot take a press";
-            return false;
-        }
-        const Vector2 from = engine_.input.mousePosition();
+        Vector2 from;
+        if (!PressAt("drag", sel, *go, false, from, error)) return false;
         const int64_t n = std::max<int64_t>(1, steps);
         const Vector2 to = FromTop(x, y);
         for (int64_t i = 1; i <= n && !quit(); ++i) {

@@ -40,6 +40,8 @@ private:
     bool Execute(const std::string& line, std::string& error);
     void Frames(int64_t n);
     bool Tap(const std::string& selector, eng::GameObject& go, std::string& error);
+    bool PressAt(const std::string& cmd, const std::string& selector, eng::GameObject& go, bool release,
+                 eng::Vector2& at, std::string& error);
     eng::Vector2 FromTop(float x, float y) const;
     bool Interrupted();
     // Seconds text -> frames at the run's rate; error when not a decimal or past the bound.

@@ -501,7 +501,8 @@ void PhysicsWorld::DispatchTriggerEvents() {
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           RaycastHit& hit, bool hitTriggers, bool (*accept)(const Collider&)) {
+                           RaycastHit& hit, bool hitTriggers,
+                           const std::function<bool(const Collider&)>& accept) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     Sync();
@@ -509,10 +510,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& a, const btVector3& b, PhysicsWorld& w, bool (*f)(const Collider&))
+        Callback(const btVector3& a, const btVector3& b, PhysicsWorld& w,
+                 const std::function<bool(const Collider&)>& f)
             : ClosestRayResultCallback(a, b), world(w), accept(f) {}
         PhysicsWorld& world;
-        bool (*accept)(const Collider&);
+        const std::function<bool(const Collider&)>& accept;
         int child = -1;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

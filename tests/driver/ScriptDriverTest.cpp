@@ -5,6 +5,7 @@
 
 #include "main/ScriptDriver.h"
 #include "platform/codecs.h"
+#include "platform/physics.h"
 #include "platform/services.h"
 
 using namespace eng;
@@ -247,15 +248,23 @@ TEST_F(Driver, ASignalStopsALongWaitThroughTheQuitPath) {
     EXPECT_EQ(out.str().find("never"), std::string::npos);
 }
 
-TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
-    GameObject* knife = GameObject::Create("Knife");
-    knife->transform().SetPosition({3, 4, 0});
-    auto* t = knife->AddComponent<Tracker>();
+TEST_F(Driver, DragPressesThroughPickingWhereTheObjectIsSeenAndEndsWhereAsked) {
+    PhysicsSystem::Install(engine);
+    // A flat view: screen = 10 x world, rays straight into the screen.
     engine.input.SetWorldToScreenProvider([](const Vector3& w, Vector2& s) {
         s = Vector2(w.x * 10.0f, w.y * 10.0f);
         return true;
     });
-    EXPECT_EQ(Run("frames 1\ndrag Game/Knife 100 200 0.1\n"), 0);
+    engine.input.SetScreenRayProvider([](Vector2 s, Vector3& o, Vector3& d) {
+        o = Vector3(s.x / 10.0f, s.y / 10.0f, -10.0f);
+        d = Vector3(0, 0, 1);
+        return true;
+    });
+    GameObject* knife = GameObject::Create("Knife");
+    knife->transform().SetPosition({3, 4, 0});
+    knife->AddComponent<BoxCollider>();
+    auto* t = knife->AddComponent<Tracker>();
+    EXPECT_EQ(Run("frames 1\ndrag Game/Knife 100 200 0.1\n"), 0) << out.str();
     ASSERT_GE(t->seen.size(), 10u);
     EXPECT_NEAR(t->seen.front().x, 30.0f, 1e-3);  // the press frame: where the object is seen
     EXPECT_NEAR(t->seen.front().y, 40.0f, 1e-3);
@@ -263,4 +272,14 @@ TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
     EXPECT_NEAR(t->seen.back().y, static_cast<float>(Screen::height()) - 200.0f, 1e-3)
         << "Y counts from the top";
     EXPECT_FALSE(t->held);
+
+    // Covered, the drag is refused (and its press let go); with no collider, it cannot start.
+    GameObject* cover = GameObject::Create("Cover");
+    cover->transform().SetPosition({3, 4, -2});
+    cover->AddComponent<BoxCollider>();
+    EXPECT_EQ(Run("drag Game/Knife 100 200 0.1\n"), 2);
+    EXPECT_NE(out.str().find("drag: Game/Knife is covered by Game/Cover (at 30, "), std::string::npos) << out.str();
+    EXPECT_FALSE(t->held);
+    EXPECT_EQ(Run("drag Game/Plain 100 200 0.1\n"), 2);
+    EXPECT_NE(out.str().find("drag: Game/Plain cannot take a press"), std::string::npos) << out.str();
 }

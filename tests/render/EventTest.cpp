@@ -1,3 +1,4 @@
+#include "platform/input/SdlEvents.h"
 #include "tests/render/RenderFixture.h"
 
 namespace eng::test {
@@ -5,6 +6,8 @@ namespace {
 
 class EventTest : public RenderTest {
 protected:
+    EventTest() : events(SdlEvents::Install(engine)) {}
+    SdlEvents* events;
     void Push(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
@@ -75,7 +78,7 @@ TEST_F(EventTest, MouseTouchAndKeysBecomeEngineInput) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
-    EXPECT_FALSE(render->PumpEvents());
+    EXPECT_FALSE(events->Pump());
     EXPECT_TRUE(engine.app.quitRequested());
 }
 
