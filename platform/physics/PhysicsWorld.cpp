@@ -193,8 +193,12 @@ void PhysicsWorld::Teardown(Entry& e) {
         if (p.object->hasContactResponse()) WakeNeighbours(p.object.get());
     if (e.body) {
         if (Rigidbody* rb = e.rigidbody.get()) {
-            rb->velocity_ = FromBt(e.body->getLinearVelocity());
-            rb->angularVelocity_ = FromBt(e.body->getAngularVelocity());
+            // A kinematic body's velocity is only derived from its moves: it is not handed on to the
+            // dynamic body it may become (a dragged object let go stays where it was let go).
+            if (!e.body->isKinematicObject()) {
+                rb->velocity_ = FromBt(e.body->getLinearVelocity());
+                rb->angularVelocity_ = FromBt(e.body->getAngularVelocity());
+            }
             rb->sleeping_ = e.body->getActivationState() == ISLAND_SLEEPING;
         }
         world.removeRigidBody(e.body.get());
