@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sstream>
 
 #include "main/ScriptDriver.h"
 #include "platform/codecs.h"
 #include "platform/physics.h"
 #include "platform/services.h"
+#include "tests/store/TempDir.h"
 
 using namespace eng;
 
@@ -282,4 +284,52 @@ TEST_F(Driver, DragPressesThroughPickingWhereTheObjectIsSeenAndEndsWhereAsked) {
     EXPECT_FALSE(t->held);
     EXPECT_EQ(Run("drag Game/Plain 100 200 0.1\n"), 2);
     EXPECT_NE(out.str().find("drag: Game/Plain cannot take a press"), std::string::npos) << out.str();
+}
+
+namespace {
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+}  // namespace
+
+TEST_F(Driver, IncludeRunsAFileRelativeToTheIncludingScriptInPlace) {
+    const eng::test::TempDir dir("driver-include");
+    WriteFile(dir / "main.txt", "echo one\ninclude lib/toy.txt\necho four\n");
+    WriteFile(dir / "lib/toy.txt", "# a recipe\necho two\ninclude parts/press.txt\n");
+    WriteFile(dir / "lib/parts/press.txt", "tap-direct Game/Machines/Machine1\necho three\n");
+    std::ifstream in(dir / "main.txt");
+    silicone::ScriptDriver d(engine, 120.0f, out);
+    EXPECT_EQ(d.Run(in, (dir / "main.txt").string()), 0) << out.str();
+    EXPECT_EQ(out.str(), "one\ntwo\nthree\nfour\n");
+    EXPECT_EQ(B(1)->presses, 1);
+}
+
+TEST_F(Driver, AMissingIncludeACycleOrAnErrorInsideStopTheScriptSayingWhere) {
+    const eng::test::TempDir dir("driver-include-errors");
+    WriteFile(dir / "a.txt", "echo a\ninclude b.txt\n");
+    WriteFile(dir / "b.txt", "\ninclude a.txt\n");
+    WriteFile(dir / "bad.txt", "echo fine\nfrobnicate\necho never\n");
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"include nowhere.txt\n", "script error: line 1: include nowhere.txt: no such file ("},
+        {"include\n", "script error: line 1: include: expected FILE"},
+        {"echo x\ninclude a.txt\n",
+         "script error: line 2: include a.txt: line 2: include b.txt: line 2: include a.txt: an include cycle ("},
+        {"include bad.txt\necho after\n",
+         "script error: line 1: include bad.txt: line 2: unknown command 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        WriteFile(dir / "main.txt", c.script);
+        std::ifstream in(dir / "main.txt");
+        silicone::ScriptDriver d(engine, 120.0f, out);
+        EXPECT_EQ(d.Run(in, (dir / "main.txt").string()), 2) << c.script;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << " printed:\n" << out.str();
+        EXPECT_EQ(out.str().find("never"), std::string::npos);
+        EXPECT_EQ(out.str().find("after"), std::string::npos);
+    }
 }
