@@ -70,6 +70,7 @@ void Draggable::OnMouseDown() {
     lineFacing_ = ray ? d - n * glm::dot(d, n) : Vector3(0.0f);
     lineFacing_ = glm::length(lineFacing_) > 1e-6f ? glm::normalize(lineFacing_) : Vector3(0.0f);
     grabOffset_ = at - grabPoint_;
+    lastTarget_ = at;
     isHeld_ = true;
     isMoving_ = false;
     moved_ = false;
@@ -94,8 +95,11 @@ void Draggable::Update() {
     } else {
         Vector3 p;
         if (_mode != DragMode::Hold && Project(o, d, p)) {
+            // Only a pointer that moved moves the object: a correction made after the drag (a knife
+            // kept on its line) stays while the pointer rests.
             const Vector3 target = p + grabOffset_;
-            if (glm::length(target - transform().position()) > kMoveEpsilon) {
+            if (glm::length(target - lastTarget_) > kMoveEpsilon) {
+                lastTarget_ = target;
                 transform().SetPosition(target);
                 lastMove_ = now;
                 moved_ = true;

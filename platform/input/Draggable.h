@@ -16,7 +16,9 @@
 // move, with the world point where the pointer's ray meets the object's own colliders (hitPoint,
 // hasHit; nothing else in front counts): a rub reads the point, not a moved object.
 //
-// isMoving: held and moved within the last _sleepDelay seconds. The held body is woken by every
+// isMoving: held and moved by the pointer within the last _sleepDelay seconds (a component that
+// corrects the position after the drag, in its late update, keeps its correction while the pointer
+// rests). The held body is woken by every
 // move and put to sleep once still for _sleepDelay (Rigidbody::IsSleeping follows it), and is put
 // to sleep at release when it stays kinematic. Deactivating a held object lets it go without events.
 #pragma once
@@ -85,6 +87,7 @@ private:
     Vector3 hitPoint_{0.0f};
     Vector3 grabPoint_{0.0f};  // on the plane or line, where the press met the object
     Vector3 grabOffset_{0.0f};  // object position minus grab point
+    Vector3 lastTarget_{0.0f};  // where the pointer last put the object
     Vector3 lineFacing_{0.0f};  // Axis: normal of the plane that holds the line, facing the press's ray
     float lastMove_ = 0.0f;     // unscaled time of the last move
     bool moved_ = false;        // moved since the grab

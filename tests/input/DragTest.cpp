@@ -86,6 +86,23 @@ TEST_F(DragTest, APressGrabsTheBodyWhichFollowsThePointerOnItsPlaneSleepsWhenSti
     EXPECT_EQ(box->transform().position(), before);
 }
 
+// Keeps its object's local x within bounds after all movement, as the knife does.
+class Clamp : public Component {
+    ENG_COMPONENT(Clamp, Component)
+public:
+    template <class B>
+    static void Reflect(B&) {}
+    float most = 1.0f;
+    void LateUpdate() override {
+        Vector3 p = transform().localPosition();
+        if (p.x > most) {
+            p.x = most;
+            transform().SetLocalPosition(p);
+        }
+    }
+};
+ENG_REGISTER(Clamp)
+
 TEST_F(DragTest, AnAxisInTheParentsSpaceKeepsTheObjectOnItsLine) {
     GameObject* rail = GameObject::Create("Rail");
     rail->transform().SetEulerAngles({0, 0, 90});  // the rail's x runs along the world's y
@@ -103,6 +120,21 @@ TEST_F(DragTest, AnAxisInTheParentsSpaceKeepsTheObjectOnItsLine) {
     EXPECT_EQ(grabs, 1);
     EXPECT_EQ(releases, 1);
     EXPECT_NEAR(knife->transform().position().y, -2.0f, kNear) << "released where it was";
+
+    // Held past a bound that a late update keeps: at rest once the pointer rests, asleep.
+    knife->gameObject().AddComponent<Clamp>();
+    auto* rb = knife->gameObject().AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Frame();
+    Pointer(PointerEvent::Phase::Down, ScreenOf({0, -2.0f, -0.5f}));
+    Pointer(PointerEvent::Phase::Move, ScreenOf({0, 3.0f, -0.5f}));
+    EXPECT_NEAR(knife->transform().position().y, 1.0f, kNear) << "clamped after the drag";
+    EXPECT_TRUE(knife->isMoving());
+    Still(0.3f);
+    EXPECT_NEAR(knife->transform().position().y, 1.0f, kNear);
+    EXPECT_FALSE(knife->isMoving()) << "the pointer rests: the correction stays";
+    EXPECT_TRUE(rb->IsSleeping());
+    Pointer(PointerEvent::Phase::Up, ScreenOf({0, 3.0f, -0.5f}));
 }
 
 TEST_F(DragTest, AHeldPressReportsWhereItMeetsTheColliderEveryFrameWithoutMovingIt) {

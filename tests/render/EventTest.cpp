@@ -49,6 +49,15 @@ TEST_F(EventTest, MouseTouchAndKeysBecomeEngineInput) {
     EXPECT_TRUE(engine.input.GetMouseButtonDown(0));
     EXPECT_EQ(engine.input.mousePosition(), Vector2(10, 160 - 20)) << "origin bottom-left";
     EXPECT_TRUE(engine.input.GetKeyDown("G"));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 50;
+    motion.motion.windowID = SDL_GetWindowID(render->window()->sdl());
+    Push(motion);
+    Frame();
+    EXPECT_EQ(engine.input.mousePosition(), Vector2(30, 160 - 50)) << "a move while held";
+    EXPECT_TRUE(engine.input.GetMouseButton(0));
     Mouse(SDL_MOUSEBUTTONUP, 10, 20);
     Key(SDL_KEYUP, SDLK_g);
     Key(SDL_KEYDOWN, SDLK_SPACE);
