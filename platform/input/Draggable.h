@@ -12,8 +12,8 @@
 //
 // Binding (the knife's OnSelect / OnDeselect): wire onGrab / onRelease in designer data
 // ({"calls": [{"target": {"ref": "knife"}, "method": "Knife.OnSelect"}]}) or AddListener from code
-// (and RemoveListener when the listener goes). onHold runs every frame of a held press, after the
-// move, with the world point where the pointer's ray meets the object's own colliders (hitPoint,
+// (and RemoveListener when the listener goes). onHold runs once every frame of a held press (the
+// press's own frame included), after the move, with the world point where the pointer's ray meets the object's own colliders (hitPoint,
 // hasHit; nothing else in front counts): a rub reads the point, not a moved object.
 //
 // isMoving: held and moved by the pointer within the last _sleepDelay seconds (a component that
@@ -30,6 +30,8 @@
 #include "platform/ui/PersistentEvent.h"
 
 namespace eng {
+
+class Rigidbody;
 
 enum class DragMode { Plane = 0, Axis = 1, Hold = 2 };
 constexpr std::array<DragMode, 3> EnumValues(DragMode) {
@@ -92,6 +94,7 @@ private:
     float lastMove_ = 0.0f;     // unscaled time of the last move
     bool moved_ = false;        // moved since the grab
     bool restoreDynamic_ = false;
+    Ref<Rigidbody> body_;  // the body held, given back as it was at release
 };
 
 }  // namespace eng
