@@ -37,6 +37,14 @@ void TouchDragTester::OnRelease() {
                                p.y, p.z));
 }
 
+void TouchDragTester::OnSelect() {
+    eng::Log::Info("Drag: " + gameObject().name() + " selected");
+}
+
+void TouchDragTester::OnDeselect() {
+    eng::Log::Info("Drag: " + gameObject().name() + " deselected");
+}
+
 void TouchDragTester::LateUpdate() {
     eng::Draggable* d = bound_.get();
     if (!d) return;
