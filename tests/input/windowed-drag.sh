@@ -34,7 +34,11 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 sleep 0.2
 xdotool mouseup 1
-sleep 0.5
+# A busy machine may be slow to draw the frames that take the events: wait for the release.
+for _ in $(seq 100); do
+  grep -q -F "Drag: released Toy at" "$work/out.txt" && break
+  sleep 0.1
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=
