@@ -18,6 +18,7 @@ void TouchDragTester::Start() {
     bound_ = d;
     d->onGrab.AddListener(this, [this] { OnGrab(); });
     d->onRelease.AddListener(this, [this] { OnRelease(); });
+    eng::Log::Info("Drag: " + d->gameObject().name() + " ready");
 }
 
 void TouchDragTester::OnDestroy() {
