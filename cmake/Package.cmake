@@ -39,10 +39,12 @@ set(CPACK_PACKAGE_NAME silicone-shop)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${SILICONE_PACKAGE_PREFIX})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual 3D colour-mixing toy shop game")
+# Debian's extended description: lines under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION "A toy shop that makes coloured silicone toys. Rolling machines knead
-white silicone; tap a colour cube and then a machine to mix the colour into the lump, and tap the
-machine again to cut the lump into a toy. Customers queue and pay by how well the toy's hue matches
-what they asked for; the money buys further machines, queue places and colours.")
+white silicone; tap a colour cube and then a machine to mix the colour into
+the lump, and tap the machine again to cut the lump into a toy. Customers
+queue and pay by how well the toy's hue matches what they asked for; the
+money buys further machines, queue places and colours.")
 set(CPACK_PACKAGE_CONTACT "silicone-shop maintainers <maintainers@users.noreply.c-seed-43db1396.example>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -50,7 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries it links come from dpkg-shlibdeps; the rest it opens at run time: the fonts by path,
 # and the GL driver and sound output through SDL and OpenAL Soft.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1, libgles2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl-mesa0")
 set(CPACK_STRIP_FILES ON)
 # Owner root and modes 0755/0644 whatever the build tree's umask.
@@ -58,3 +60,12 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 include(CPack)
+
+# What the package holds, built without the tests and benchmarks (scripts/package.sh builds this,
+# then CPack installs without building everything first).
+add_custom_target(silicone-package-files)
+add_dependencies(silicone-package-files silicone-shop silicone-icons silicone-package-docs)
+if(TARGET silicone-media)
+  add_dependencies(silicone-package-files silicone-media)
+endif()
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
