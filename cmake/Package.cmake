@@ -69,3 +69,6 @@ if(TARGET silicone-media)
   add_dependencies(silicone-package-files silicone-media)
 endif()
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# As Debian builds its packages: symbols bound at load time, then the relocation table read-only.
+target_link_options(silicone-shop PRIVATE -Wl,-z,relro,-z,now)
