@@ -7,9 +7,19 @@ game=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '[general]\ndrivers = alsa\n[alsa]\ndevice = silicone-no-such-device\n' > "$work/alsoft.conf"
-# A window (offscreen) opens the sound device; SIGTERM after a few seconds closes the game.
+# A window (offscreen) opens the sound device; once the game has said so (or after a minute, on a
+# slow build), SIGTERM closes it.
 env -u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL ALSOFT_CONF="$work/alsoft.conf" SDL_VIDEODRIVER=offscreen \
-  timeout --preserve-status -s TERM 4 "$game" --size 90x160 --data-dir "$work/data" > "$work/out.txt" 2>&1
+  "$game" --size 90x160 --data-dir "$work/data" > "$work/out.txt" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  grep -q "Audio:" "$work/out.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
+kill -TERM "$pid" 2>/dev/null
+wait "$pid"
 status=$?
 if [ "$status" -eq 0 ] && grep -q -x -F "[warning] Audio: no sound device; the game runs silent" "$work/out.txt" \
    && ! grep -q "ALSA lib\|AL lib" "$work/out.txt"; then
