@@ -52,6 +52,11 @@ grep -q -F "assets: $root/usr/share/games/silicone-shop/assets" "$work/version.t
   || fail "the installed game does not read its installed assets"
 grep -q -F "data folder (saves): $work/home/.local/share/silicone-shop" "$work/version.txt" \
   || fail "the installed game does not save in the XDG data folder"
+# XDG_DATA_HOME moves the folder; --data-dir, wherever it stands, names another.
+(cd "$work/elsewhere" && XDG_DATA_HOME="$work/xdg" "$game" --help) > "$work/help.txt" 2>&1 || fail "--help failed"
+grep -q -F "data folder (saves): $work/xdg/silicone-shop" "$work/help.txt" || fail "--help ignores XDG_DATA_HOME"
+run --version --data-dir "$work/fresh" > "$work/version-dir.txt" 2>&1 || fail "--version --data-dir failed"
+grep -q -F "data folder (saves): $work/fresh" "$work/version-dir.txt" || fail "--version ignores a later --data-dir"
 run --headless --script shop-sell-a-toy.txt --seed 1 > "$work/first.txt" 2>&1 || fail "the first run failed"
 grep -q "^\[error\]\|^\[exception\]" "$work/first.txt" && fail "the first run logged an error"
 [ -f "$work/home/.local/share/silicone-shop/prefs.sqlite" ] || fail "no save in ~/.local/share/silicone-shop"
