@@ -2,10 +2,9 @@
 # The Debian package as a player gets it: CPack builds it from this build tree, dpkg -x unpacks it
 # into a scratch root, and the unpacked game, started from another folder with no path to the
 # sources, plays a short script headless and keeps its save in the XDG data folder.
-#   install.sh BUILD_DIR SOURCE_DIR
+#   install.sh BUILD_DIR
 set -uo pipefail
 build=$(realpath "$1")
-src=$(realpath "$2")
 if ! command -v dpkg-deb >/dev/null; then
   echo "no dpkg-deb on this machine: not a Debian system"
   exit 77
@@ -43,7 +42,23 @@ done
 # Started from an unrelated folder, with a home of its own and the XDG default.
 game="$root/usr/games/silicone-shop"
 mkdir -p "$work/elsewhere" "$work/home"
-cp "$src/tests/scenarios/shop-sell-a-toy.txt" "$work/elsewhere/"
+# A toy made and sold from taps alone: cube, machine, cut, toy, the waiting customer.
+cat > "$work/elsewhere/sell.txt" <<'SCRIPT'
+setpref TutorialDone 1
+wait 6.5
+frames 1
+tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
+frames 24
+tap Game/Machines/BuyMachine0/Machine0/TapZone
+wait 3
+tap Game/Machines/BuyMachine0/Machine0/TapZone
+wait 4
+tap Game/Machines/BuyMachine0/Machine0/Silicone/TwistHolder/Twist
+tap-screen 352 290
+wait 0.25
+get #MoneyManager MyMoney
+quit
+SCRIPT
 run() {
   (cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$work/home" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$game" "$@")
 }
@@ -57,7 +72,8 @@ grep -q -F "data folder (saves): $work/home/.local/share/silicone-shop" "$work/v
 grep -q -F "data folder (saves): $work/xdg/silicone-shop" "$work/help.txt" || fail "--help ignores XDG_DATA_HOME"
 run --version --data-dir "$work/fresh" > "$work/version-dir.txt" 2>&1 || fail "--version --data-dir failed"
 grep -q -F "data folder (saves): $work/fresh" "$work/version-dir.txt" || fail "--version ignores a later --data-dir"
-run --headless --script shop-sell-a-toy.txt --seed 1 > "$work/first.txt" 2>&1 || fail "the first run failed"
+run --headless --script sell.txt --seed 1 > "$work/first.txt" 2>&1 || fail "the first run failed"
+grep -q -F "MyMoney = 85" "$work/first.txt" || fail "the first run sold no toy"
 grep -q "^\[error\]\|^\[exception\]" "$work/first.txt" && fail "the first run logged an error"
 [ -f "$work/home/.local/share/silicone-shop/prefs.sqlite" ] || fail "no save in ~/.local/share/silicone-shop"
 printf 'store\nquit\n' > "$work/elsewhere/store.txt"
