@@ -13,6 +13,8 @@
 
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
+#include "main/InstallPaths.h"
+#include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
@@ -20,13 +22,6 @@
 #include "platform/prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/FrameTimingOverlay.h"
-
-#ifndef SILICONE_ASSETS_DIR
-#define SILICONE_ASSETS_DIR "assets"
-#endif
-#ifndef SILICONE_GENERATED_DIR
-#define SILICONE_GENERATED_DIR "generated"
-#endif
 
 namespace {
 
@@ -43,9 +38,10 @@ const char* kUsage =
     "  --seed N              seed of the random generator\n"
     "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
     "  --fps N               headless frame rate (default 120)\n"
-    "  --data-dir DIR        where the saved store and analytics go\n"
-    "  --assets DIR          designer data folder (default: the game's assets)\n"
-    "  --generated DIR       media made at build time (default: the build's generated/)\n"
+    "  --data-dir DIR        where the saved store and analytics go (default: $XDG_DATA_HOME/silicone-shop,\n"
+    "                        or ~/.local/share/silicone-shop)\n"
+    "  --assets DIR          designer data folder (default: the installed game's, or the source tree's)\n"
+    "  --generated DIR       media made at build time (default: installed beside the assets, or the build's)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
     "  --log                 switch the game's debug log on (the shipped settings keep it off)\n"
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
@@ -56,7 +52,14 @@ const char* kUsage =
     "  --frame-timing [S]    print frames per second and the 95th-percentile frame time every S\n"
     "                        seconds (default 5), with an overlay in the window's bottom-left corner\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
-    "  --help, --version\n";
+    "  --help, --version     this text, or the version; both name the data folders in use\n";
+
+// The folders a run with these options would use, for --help and --version.
+void PrintFolders(const eng::LaunchOptions& opt, const std::string& generated) {
+    std::cout << "data folder (saves): " << opt.dataDir << "\n"
+              << "assets: " << opt.assetsDir << "\n"
+              << "generated media: " << generated << "\n";
+}
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "silicone-shop: " << message << "\n" << kUsage;
@@ -84,10 +87,11 @@ bool Decimal(const std::string& s, double lo, double hi, double& out) {
 int main(int argc, char** argv) {
     eng::LaunchOptions opt;
     opt.headless = false;
-    opt.assetsDir = SILICONE_ASSETS_DIR;
+    opt.assetsDir = silicone::InstallPaths::AssetsDir();
     opt.dataDir = eng::Prefs::ResolveDataDir("").string();
     std::string script;
-    std::string generated = SILICONE_GENERATED_DIR;
+    std::string generated = silicone::InstallPaths::GeneratedDir();
+    bool help = false, version = false;
     std::string firstScene;
     bool headlessFlag = false;
     float autoplayMinutes = 0.0f;
@@ -103,11 +107,9 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
+            help = true;
         } else if (a == "--version") {
-            std::cout << "silicone-shop " << eng::Application::version() << "\n";
-            return 0;
+            version = true;
         } else if (a == "--headless") {
             headlessFlag = true;
         } else if (a == "--offscreen") {
@@ -179,6 +181,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // After every option, so that the folders named are those --data-dir and the others chose.
+    if (help || version) {
+        std::cout << (help ? kUsage : "silicone-shop " + std::string(eng::Application::version()) + "\n");
+        PrintFolders(opt, generated);
+        return 0;
+    }
     opt.headless = headlessFlag || opt.offscreen;
     // A window without --size opens portrait, as large as the display allows.
     opt.fitWindow = !opt.headless && !sizeGiven;
@@ -228,60 +236,8 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
         driver.SetInterrupt(&g_signal);
-        driver.AddCommand("store", [&](const std::string& args, std::string& err) {
-            if (!args.empty()) {
-                err = "store: expected nothing after it, got '" + args + "'";
-                return false;
-            }
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            if (!prefs) {
-                err = "store: no persistent store in this run";
-                return false;
-            }
-            std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
-            return true;
-        });
-        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it;
-        // "setpref KEY N.M" (a number with a point) a float, as a purchase stores it.
-        driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            std::istringstream words(args);
-            std::string key, number, extra;
-            if (!prefs || !(words >> key >> number) || (words >> extra)) {
-                err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
-                return false;
-            }
-            const bool isFloat = number.find('.') != std::string::npos;
-            std::istringstream in(number);
-            float f = 0.0f;
-            int32_t i = 0;
-            if (!(isFloat ? (in >> f) : (in >> i)) || !in.eof() || !std::isfinite(f)) {
-                err = "setpref: expected a number, got '" + number + "'";
-                return false;
-            }
-            if (isFloat)
-                prefs->SetFloat(key, f);
-            else
-                prefs->SetInt(key, i);
-            return true;
-        });
-        driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
-            eng::RenderSystem* r = eng::RenderSystem::Of(engine);
-            if (path.empty()) {
-                err = "screenshot: expected FILE.png";
-                return false;
-            }
-            if (!r || !r->window()) {
-                err = "screenshot: nothing is rendered in this run (start with --offscreen)";
-                return false;
-            }
-            if (!r->SaveScreenshot(path)) {
-                err = "screenshot: could not write " + path;
-                return false;
-            }
-            return true;
-        });
-        status = driver.Run(scriptIn);
+        silicone::AddEngineCommands(driver, engine, std::cout);
+        status = driver.Run(scriptIn, script);
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
     } else {

@@ -2,7 +2,7 @@
 
 #include "app/EventsManager.h"
 #include "mixing/ColorMixer.h"
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfoLink.h"
 #include "mixing/KnifeLink.h"
 #include "mixing/ProductCustomer.h"
 #include "mixing/RollingMachine.h"
@@ -27,7 +27,7 @@ ENG_REGISTER(GameManager)
 namespace {
 // A catalogue effect on the sound manager's own source; taps answer every time, not once a second.
 void Effect(int sound) {
-    if (SoundManagerLink* sounds = SoundManagerLink::Current()) sounds->PlayEffect(sound, true, 1.0f);
+    SoundManagerLink::PlayEffectNow(sound);
 }
 }  // namespace
 
@@ -109,7 +109,10 @@ void GameManager::CubeToMachine(int32_t machineID) {
 
     SiliconeCube* cube = currentCube.get();
     if (!cube) {
-        if (machine->hasCoolDown) return;
+        if (machine->hasCoolDown) {
+            machine->AnswerEarlyTap();
+            return;
+        }
         if (machine->currentColor == eng::Color::white()) return;
         if (!machine->HasWhiteSilicone()) {
             OnMouseDownProduct.Invoke(machine->twistOut.get());
@@ -151,7 +154,7 @@ void GameManager::OnKnifeEnd(int32_t machineID) {
             if (eng::GameObject* model = lump->SiliconeModel()) model->SetActive(false);
         }
         eng::Haptics::Pulse(eng::HapticType::RigidImpact);
-        Effect(SoundManagerLink::kSliceSound);
+        Effect(SoundManagerLink::kSiliconeCut);
         machine->StartRolling();
         machine->TwistSilicone();
         PlayMachineSound();

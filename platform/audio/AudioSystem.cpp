@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio/OpenAlApi.h"
+#include "platform/audio/SystemAudioLog.h"
 #include "platform/audio/WavWriter.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ struct AudioSystem::Device {
     std::vector<float> mix;
     std::vector<int16_t> pcm;
     int64_t framesSinceSync = 0;
+    int64_t clippedSamples = 0;  // beyond full scale before the conversion to 16 bits
     bool writeErrorReported = false;
 
     ~Device() {
@@ -45,12 +47,15 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
         case AudioOutput::Silent:
             return;
         case AudioOutput::Device: {
+            audio::SystemAudioLog::Quiet();
             device->device = alcOpenDevice(settings_.deviceName.empty() ? nullptr : settings_.deviceName.c_str());
             if (!device->device) {
                 Log::Warning("Audio: no sound device; the game runs silent");
                 return;
             }
-            device->context = alcCreateContext(device->device, nullptr);
+            // The output limiter keeps a loud moment (several effects over the music) from clipping.
+            const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, settings_.outputLimiter ? ALC_TRUE : ALC_FALSE, 0};
+            device->context = alcCreateContext(device->device, attrs);
             if (!device->context || !alcMakeContextCurrent(device->context)) {
                 Log::Warning("Audio: cannot create an audio context; the game runs silent");
                 return;
@@ -76,8 +81,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
                 return;
             }
             // Float output: OpenAL dithers integer output, and rounding here keeps the file exact.
+            // With the limiter a player's device has, so that the file is what a player hears.
             const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, sampleRate_, 0};
+                                    ALC_FREQUENCY, sampleRate_, ALC_OUTPUT_LIMITER_SOFT,
+                                    settings_.outputLimiter ? ALC_TRUE : ALC_FALSE, 0};
             device->context = alcCreateContext(device->device, attrs);
             if (!device->context || !alcMakeContextCurrent(device->context)) {
                 Log::Error(fmt::format("Audio: cannot create a loopback context; nothing is written to {}",
@@ -230,6 +237,7 @@ void AudioSystem::Render(double seconds) {
         Al().alcRenderSamplesSOFT(d.device, d.mix.data(), n);
         const size_t count = static_cast<size_t>(n) * kChannels;
         for (size_t i = 0; i < count; ++i) {
+            if (std::fabs(d.mix[i]) > 1.0f) ++d.clippedSamples;
             const float v = std::clamp(d.mix[i], -1.0f, 1.0f);
             d.pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
         }
@@ -249,6 +257,11 @@ void AudioSystem::Render(double seconds) {
 }
 
 void AudioSystem::CloseOutput() {
+    if (device_ && device_->out.isOpen() && device_->clippedSamples > 0) {
+        Log::Warning(fmt::format("Audio: {} samples of {} went past full scale and were clipped",
+                                 device_->clippedSamples, settings_.outPath));
+        device_->clippedSamples = 0;
+    }
     if (device_ && device_->out.isOpen() && !device_->out.Close() && !device_->writeErrorReported) {
         Log::Error(fmt::format("Audio: writing {} failed", settings_.outPath));
         device_->writeErrorReported = true;

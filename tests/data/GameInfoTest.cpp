@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfoLink.h"
 #include "platform/codecs.h"
 #include "tests/data/DataFixture.h"
 
@@ -124,6 +124,21 @@ TEST(GameInfo, SpendingNeverGoesBelowZero) {
     GameInfo::User::SpendMoney(30);
     EXPECT_EQ(GameInfo::User::Money(), 50);
     EXPECT_EQ(StoredNow(w).UserData().Money(), 50);
+}
+
+TEST(GameInfo, MoneySaturatesAtTheEndsOfItsRange) {
+    DataWorld w("info-money-top");
+    w.data->LoadData();
+    w.AddGameInfo({});
+    GameInfo::User::AddMoney(2147483600);
+    GameInfo::User::AddMoney(100);
+    EXPECT_EQ(GameInfo::User::Money(), 2147483647);
+    EXPECT_EQ(StoredNow(w).UserData().Money(), 2147483647);
+    GameInfo::User::SpendMoney(-2147483647 - 1);  // a negative spend adds, up to the top as well
+    EXPECT_EQ(GameInfo::User::Money(), 2147483647);
+    GameInfo::User::SpendMoney(2147483647);
+    GameInfo::User::AddMoney(-2147483647 - 1);
+    EXPECT_EQ(GameInfo::User::Money(), -2147483647 - 1);
 }
 
 TEST(GameInfo, ALevelListedTwiceIsADesignerError) {
