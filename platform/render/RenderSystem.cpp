@@ -68,9 +68,10 @@ void RenderSystem::ChooseQuality(const std::string& name) {
     }
     const RenderQualityLevel* q = RenderQuality::level();
     if (!q) return;
+    const RenderPipelineAsset p = QualitySettings::renderPipeline();  // --render-scale included
     std::printf("render: quality \"%s\" (%s): %d sample%s%s, render scale %.2g%s\n", q->name.c_str(),
-                why.c_str(), q->msaaSampleCount, q->msaaSampleCount == 1 ? "" : "s", q->fxaa ? " with FXAA" : "",
-                double(q->renderScale), q->simpleLighting ? ", simple lighting" : "");
+                why.c_str(), p.msaaSampleCount, p.msaaSampleCount == 1 ? "" : "s", p.fxaa ? " with FXAA" : "",
+                double(p.renderScale), p.simpleLighting ? ", simple lighting" : "");
     std::fflush(stdout);
     if (RenderQuality::automatic()) budget_ = FrameTimer(RenderQuality::asset().periodSeconds);
 }
