@@ -12,7 +12,9 @@ namespace silicone {
 void CheckShopTutorial(const eng::Scene& scene) {
     bool shop = false, tutorial = false;
     for (const auto& root : scene.roots()) {
-        if (!root->GetComponentsInChildren<GameManager>(true).empty()) shop = true;
+        // The shop plays on machine 0; the level scene's game manager has only machine 5.
+        for (const GameManager* gm : root->GetComponentsInChildren<GameManager>(true))
+            if (gm->Machine(0)) shop = true;
         if (!root->GetComponentsInChildren<TutorialManager2>(true).empty()) tutorial = true;
     }
     if (shop && !tutorial)
