@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/UIElement.h"
+#include "level/AccuracyCounterUIE.h"
+#include "level/TipItem.h"
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/prefab.h"
@@ -17,10 +19,10 @@
 
 namespace silicone {
 
-class AccuracyCounterUIE;
+
 class LevelMeta;
 class Stage;
-class TipItem;
+
 
 class MixingUIE final : public UIElement {
     ENG_COMPONENT(MixingUIE, UIElement)

@@ -64,8 +64,8 @@ std::vector<uint8_t> Icons() {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Texture rows run bottom-up in the atlas's rectangles: draw each cell upright.
-            const P p{float(x % kCell) + 0.5f, float(kCell - 1 - y) + 0.5f};
+            // The page is written top row first, as the atlas rectangles count from the top.
+            const P p{float(x % kCell) + 0.5f, float(y) + 0.5f};
             const float d = shapes[x / kCell](p);
             uint8_t* o = &px[(size_t(y) * w + x) * 4];
             o[0] = o[1] = o[2] = 255;
