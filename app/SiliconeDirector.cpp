@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/DataManager.h"
-#include "data/GameInfo.h"
+#include "app/SaveDataLink.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
@@ -47,8 +46,7 @@ void SiliconeDirector::Start() {
     AppDirector::Start();
 
     // Saved progress, once the managers are initialised: the record, then the facade bound to it.
-    if (DataManager* data = DataManager::Instance()) data->LoadData();
-    if (GameInfo* info = GameInfo::Instance()) info->LoadAllInfo();
+    if (SaveDataLink* save = SaveDataLink::Current()) save->LoadSavedProgress();
 
     instance = this;
     _currentRenderPipeline = eng::QualitySettings::renderPipeline();
