@@ -40,6 +40,8 @@ public:
 
     std::vector<eng::Color> cubeColors;
 
+    // Entries of the machine list, absent ones included.
+    size_t MachineCount() const { return _rollingMachine.size(); }
     // Machine by number; null when out of range or gone.
     RollingMachine* Machine(int32_t machineID) const;
     // A machine takes part in play while its component is enabled on an active object.
