@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "mixing/SoundManagerLink.h"
+#include "platform/app.h"
 #include "platform/codecs.h"
 
 namespace silicone {
@@ -22,6 +25,16 @@ void Knife::Hide() {
     _isMoving = false;
     if (eng::AudioSource* source = _audioS.get()) source->Stop();
     gameObject().SetActive(false);
+}
+
+void Knife::OnSelect() {
+    _isMoving = true;
+    eng::Log::Info(fmt::format("Knife: grabbed at progress {0:.2f}", _currentProgress));
+}
+
+void Knife::OnDeselect() {
+    _isMoving = false;
+    eng::Log::Info(fmt::format("Knife: released at progress {0:.2f}", _currentProgress));
 }
 
 void Knife::CalculateProgress() {

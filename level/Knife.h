@@ -23,8 +23,8 @@ public:
     // Progress 0; the bounds (min <= max); the current local position becomes the one y and z keep.
     void Show(eng::Vector2 minMaxX);
     void Hide();
-    void OnSelect() { _isMoving = true; }
-    void OnDeselect() { _isMoving = false; }
+    void OnSelect();
+    void OnDeselect();
     // Progress from _currentX: 0 at the larger-x end, 1 at the smaller-x end.
     void CalculateProgress();
 

@@ -74,6 +74,7 @@ void KnifeSystem::Hide() {
 
 void KnifeSystem::OnKnifeReachEnd(int32_t id) {
     ++_reportCount;
+    eng::Log::Info("KnifeSystem: the knife reached the end of its line on machine " + std::to_string(id));
     if (GameManager* gm = GameManager::Instance()) gm->OnKnifeEnd(id);
 }
 
