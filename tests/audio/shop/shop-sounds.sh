@@ -11,6 +11,8 @@ shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 { cat "$script"; printf '\nwait 1.5\n'; } >"$work/script.txt"
+# The scenario's included files resolve beside the script that includes them.
+[ -d "$(dirname "$script")/include" ] && cp -r "$(dirname "$script")/include" "$work/include"
 render() {  # WAV, assets folder
   (cd "$(dirname "$script")" && "$game" --headless --assets "$2" --script "$work/script.txt" --data-dir "$work/data-$(basename "$1")" \
     --seed 1 --audio-out "$1") > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
