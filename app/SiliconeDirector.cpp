@@ -12,6 +12,17 @@ namespace silicone {
 ENG_REGISTER(SiliconeDirector)
 
 namespace {
+// The settings' values of one run; the director of the next run reads them again.
+const bool kParamsPerRun = eng::PerRunState::Register([] {
+    SiliconeDirector::SetStartMoney(0);
+    SiliconeDirector::SetErrorRate(0.0f);
+    SiliconeDirector::SetColorErrorRate(0.0f);
+    SiliconeDirector::SetLoadLevel(0);
+    SiliconeDirector::SetEnableDebug(false);
+});
+}  // namespace
+
+namespace {
 
 // The start scene must be a listed scene other than the one that starts the director: a scene that
 // never loads leaves the screen black, and the director's own scene would make a new one every frame.

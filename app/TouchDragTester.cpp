@@ -18,6 +18,7 @@ void TouchDragTester::Start() {
     bound_ = d;
     d->onGrab.AddListener(this, [this] { OnGrab(); });
     d->onRelease.AddListener(this, [this] { OnRelease(); });
+    eng::Log::Info("Drag: " + d->gameObject().name() + " ready");
 }
 
 void TouchDragTester::OnDestroy() {
@@ -35,6 +36,14 @@ void TouchDragTester::OnRelease() {
     const eng::Vector3 p = bound_->transform().position();
     eng::Log::Info(fmt::format("Drag: released {} at ({:.2f}, {:.2f}, {:.2f})", bound_->gameObject().name(), p.x,
                                p.y, p.z));
+}
+
+void TouchDragTester::OnSelect() {
+    eng::Log::Info("Drag: " + gameObject().name() + " selected");
+}
+
+void TouchDragTester::OnDeselect() {
+    eng::Log::Info("Drag: " + gameObject().name() + " deselected");
 }
 
 void TouchDragTester::LateUpdate() {

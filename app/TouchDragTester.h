@@ -13,6 +13,8 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("_draggable", &TouchDragTester::_draggable);
+        t.Method("OnSelect", &TouchDragTester::OnSelect);
+        t.Method("OnDeselect", &TouchDragTester::OnDeselect);
     }
 
     eng::Ref<eng::Draggable> _draggable;  // the object's own when not set
@@ -20,6 +22,9 @@ public:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    // Designer-wired to a Draggable's onGrab / onRelease, as the knife's are.
+    void OnSelect();
+    void OnDeselect();
 
 private:
     void OnGrab();

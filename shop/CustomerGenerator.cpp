@@ -21,6 +21,14 @@ namespace silicone {
 
 ENG_REGISTER(CustomerGenerator)
 
+namespace {
+// The remote earning range of one run.
+const bool kGainRangePerRun = eng::PerRunState::Register([] {
+    CustomerGenerator::gainMoneyMin = CustomerGenerator::kDefaultGainMoneyMin;
+    CustomerGenerator::gainMoneyMax = CustomerGenerator::kDefaultGainMoneyMax;
+});
+}  // namespace
+
 void CustomerGenerator::OnEnable() {
     if (stage2Subscribed_) return;  // subscribed once, for the generator's whole life
     GameManager::Stage2Caller.Add(this, &CustomerGenerator::Stage2WaitTime);
@@ -156,7 +164,7 @@ void CustomerGenerator::TutorialScript(CharacterControllerGame& customer, int32_
         earning = baseEarning;
     } else {  // F
         request = tutorialColor(3);
-        customer.wait_time = 15.0f;
+        customer.wait_time = lastTutorialWaitTime;
         tutorial->SetRedCustomerCounter(tutorial->RedCustomerCounter() + 1);
         if (tutorial->RedCustomerCounter() == 3) {
             tutorial->SetTutorialDone(true);

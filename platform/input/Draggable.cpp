@@ -76,14 +76,14 @@ void Draggable::OnMouseDown() {
     moved_ = false;
     lastMove_ = engine().time.unscaledTime;
     restoreDynamic_ = false;
-    if (Rigidbody* rb = BodyOf(gameObject())) {
+    body_ = BodyOf(gameObject());
+    if (Rigidbody* rb = body_.get()) {
         if (_kinematicWhileHeld && !rb->isKinematic() && _mode != DragMode::Hold) {
             rb->SetIsKinematic(true);
             restoreDynamic_ = true;
         }
     }
     onGrab.Invoke();
-    if (hasHit_ && isHeld_) onHold.Invoke(hitPoint_);
 }
 
 void Draggable::Update() {
@@ -127,7 +127,7 @@ void Draggable::Release(bool notify) {
     isHeld_ = false;
     isMoving_ = false;
     hasHit_ = false;
-    if (Rigidbody* rb = BodyOf(gameObject())) {
+    if (Rigidbody* rb = body_.get()) {
         if (restoreDynamic_) {
             rb->SetIsKinematic(false);
             rb->SetVelocity(Vector3(0.0f));
@@ -136,6 +136,7 @@ void Draggable::Release(bool notify) {
         }
     }
     restoreDynamic_ = false;
+    body_.reset();
     if (notify) onRelease.Invoke();
 }
 

@@ -12,15 +12,16 @@
 //
 // Binding (the knife's OnSelect / OnDeselect): wire onGrab / onRelease in designer data
 // ({"calls": [{"target": {"ref": "knife"}, "method": "Knife.OnSelect"}]}) or AddListener from code
-// (and RemoveListener when the listener goes). onHold runs every frame of a held press, after the
-// move, with the world point where the pointer's ray meets the object's own colliders (hitPoint,
-// hasHit; nothing else in front counts): a rub reads the point, not a moved object.
+// (and RemoveListener when the listener goes); wired calls run before code listeners. onHold runs
+// once every frame of a held press (the press's own frame included), after the move, with the world
+// point where the pointer's ray meets the object's own colliders (hitPoint, hasHit; nothing else in
+// front counts): a rub reads the point, not a moved object.
 //
 // isMoving: held and moved by the pointer within the last _sleepDelay seconds (a component that
 // corrects the position after the drag, in its late update, keeps its correction while the pointer
-// rests). The held body is woken by every
-// move and put to sleep once still for _sleepDelay (Rigidbody::IsSleeping follows it), and is put
-// to sleep at release when it stays kinematic. Deactivating a held object lets it go without events.
+// rests). The held body is woken by every move and put to sleep once still for _sleepDelay
+// (Rigidbody::IsSleeping follows it), and is put to sleep at release when it stays kinematic.
+// Deactivating a held object lets it go without events.
 #pragma once
 
 #include <array>
@@ -30,6 +31,8 @@
 #include "platform/ui/PersistentEvent.h"
 
 namespace eng {
+
+class Rigidbody;
 
 enum class DragMode { Plane = 0, Axis = 1, Hold = 2 };
 constexpr std::array<DragMode, 3> EnumValues(DragMode) {
@@ -92,6 +95,7 @@ private:
     float lastMove_ = 0.0f;     // unscaled time of the last move
     bool moved_ = false;        // moved since the grab
     bool restoreDynamic_ = false;
+    Ref<Rigidbody> body_;  // the body held, given back as it was at release
 };
 
 }  // namespace eng

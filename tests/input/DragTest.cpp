@@ -150,6 +150,7 @@ TEST_F(DragTest, AHeldPressReportsWhereItMeetsTheColliderEveryFrameWithoutMoving
 
     Pointer(PointerEvent::Phase::Down, ScreenOf({0.5f, 0.5f, -0.5f}));
     ASSERT_TRUE(toy->isHeld());
+    EXPECT_EQ(points.size(), 1u) << "the press's own frame reports once";
     ASSERT_TRUE(toy->hasHit());
     EXPECT_NEAR(toy->hitPoint().x, 0.5f, kNear);
     EXPECT_NEAR(toy->hitPoint().y, 0.5f, kNear);
@@ -173,6 +174,25 @@ TEST_F(DragTest, AHeldPressReportsWhereItMeetsTheColliderEveryFrameWithoutMoving
     Frame();
     EXPECT_EQ(points.size(), offToy);
     EXPECT_EQ(releases, 1);
+}
+
+TEST_F(DragTest, AHeldObjectThatIsDeactivatedIsLetGoQuietlyAndCanBeGrabbedAgain) {
+    Draggable* box = MakeBox(DragMode::Plane, {0, 0, 1});
+    auto* rb = box->gameObject().AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Frame();
+    Pointer(PointerEvent::Phase::Down, ScreenOf({0, 0, -0.5f}));
+    ASSERT_TRUE(box->isHeld());
+    box->gameObject().SetActive(false);
+    EXPECT_FALSE(box->isHeld());
+    EXPECT_FALSE(rb->isKinematic()) << "its body is given back as it was";
+    Pointer(PointerEvent::Phase::Up, ScreenOf({0, 0, -0.5f}));
+    EXPECT_EQ(releases, 0);
+    box->gameObject().SetActive(true);
+    Frame();
+    Pointer(PointerEvent::Phase::Down, ScreenOf({0, 0, -0.5f}));
+    EXPECT_TRUE(box->isHeld());
+    EXPECT_EQ(grabs, 2);
 }
 
 // Records the drag events it gets.

@@ -22,6 +22,13 @@ SDL_VIDEODRIVER=x11 "$game" --scene TouchDragTest --size 360x640 --log --data-di
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Silicone Shop" | head -n1)
 [ -n "$wid" ] || { echo "windowed-drag: no window appeared"; cat "$work/out.txt"; exit 1; }
+# The scene is up once its testers say so; another test's window must not lie over ours.
+for _ in $(seq 200); do
+  grep -q -F "Drag: Toy ready" "$work/out.txt" && break
+  sleep 0.1
+done
+grep -q -F "Drag: Toy ready" "$work/out.txt" || { echo "windowed-drag: the scene did not start"; cat "$work/out.txt"; exit 1; }
+xdotool windowraise "$wid"
 sleep 0.5
 # The cube stands at about (124, 295) of the 360x640 window.
 xdotool mousemove --window "$wid" 124 295
@@ -34,7 +41,11 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 sleep 0.2
 xdotool mouseup 1
-sleep 0.5
+# A busy machine may be slow to draw the frames that take the events: wait for the release.
+for _ in $(seq 100); do
+  grep -q -F "Drag: released Toy at" "$work/out.txt" && break
+  sleep 0.1
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=
