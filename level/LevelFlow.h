@@ -37,6 +37,10 @@ public:
     // The home button.
     void OnHomePressed();
 
+    // The scene's level tutorial (designer data; none until the scene has one).
+    void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
+    void SetMixingUIE(MixingUIE* hud) { _mixingUIE = hud; }
+
     LevelPhase Phase() const { return _phase; }
     const LevelMeta* CurrentLevelMeta() const { return _levelMeta; }
     const Stage* CurrentStage() const;

@@ -67,6 +67,10 @@ void MixingUIE::CreateTipItems() {
     if (eng::Image* swatch = _targetColorImage.get()) swatch->color = stage->TargetColor();
     ShowMenu();
     eng::Transform* container = _colorTipsContainer.get();
+    if (!_colorTipPrefab) {
+        print("no tip template: the recipe is not shown");
+        return;
+    }
     for (const ColorSettings& setting : stage->GetColorSettings()) {
         if (setting.Amount() == 0 || _coloredCubesAmount.count(Key(setting.Color()))) continue;
         eng::GameObject* go = eng::InstantiatePrefab(_colorTipPrefab, container);

@@ -9,6 +9,7 @@
 
 #include "data/GameInfo.h"
 #include "level/LevelFlow.h"
+#include "level/MixingUIE.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -80,6 +81,41 @@ TEST(LevelFlowReading, ALevelThatCannotBePlayedIsLoggedAndLeftWithoutACrash) {
             ASSERT_NE(flow->CurrentStage(), nullptr);
             EXPECT_EQ(flow->CurrentStage()->GetColorSettings().size(), 2u);
         }
+        world.engine.Shutdown();
+    }
+}
+
+// Clear and Next wait for the level tutorial only while it runs: the scene has one, the level is the
+// first, and the record does not call it done. Otherwise every stage 1 would have no Next.
+TEST(LevelFlowReading, TheHudsButtonsWaitForTheLevelTutorialOnlyWhileItRuns) {
+    struct TutorialCase {
+        const char* what;
+        bool sceneHasTutorial;
+        int level;
+        bool tutorialDone;
+        bool buttonsFree;
+    };
+    const TutorialCase cases[] = {
+        {"no level tutorial in the scene", false, 0, false, true},
+        {"level 1, tutorial not done", true, 0, false, false},
+        {"level 1, tutorial done", true, 0, true, true},
+        {"level 2, tutorial not done", true, 1, false, true},
+    };
+    for (const TutorialCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        silicone::test::DataWorld world(std::string("level-flow-tutorial-") + std::to_string(&c - cases));
+        world.data->LoadData();
+        world.AddGameInfo({Playable("Level_A"), Playable("Level_B")});
+        GameInfo::Game::SetLevel(c.level);
+        GameInfo::User::SetTutorialState(c.tutorialDone);
+        eng::GameObject* tutorial = eng::GameObject::Create("LevelTutorial");
+        silicone::MixingUIE* hud = eng::GameObject::Create("MixingHUD")->AddComponent<silicone::MixingUIE>();
+        LevelFlow* flow = eng::GameObject::Create("LevelFlow")->AddComponent<LevelFlow>();
+        flow->SetMixingUIE(hud);
+        if (c.sceneHasTutorial) flow->SetLevelTutorial(tutorial);
+        flow->Setup();
+        ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
+        EXPECT_EQ(hud->IsTutorialDone(), c.buttonsFree);
         world.engine.Shutdown();
     }
 }
