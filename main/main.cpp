@@ -14,6 +14,7 @@
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
 #include "main/ScriptDriver.h"
+#include "main/Signals.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -29,10 +30,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
-void OnSignal(int sig) {
-    g_signal = sig;
-}
+// The run's progress could not be written to the store (sysexits' EX_IOERR).
+constexpr int kUnsavedExitCode = 74;
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -51,7 +50,9 @@ const char* kUsage =
     "                        fits the display in 9:16)\n"
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "exit status: 0 done; 1 bad designer data or the game closed on an error; 2 bad options or a\n"
+    "  script error; 3 the bot stalled; 74 progress could not be saved; 128+N ended by signal N\n";
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "silicone-shop: " << message << "\n" << kUsage;
@@ -183,21 +184,13 @@ int main(int argc, char** argv) {
         if (!scriptIn) Usage("--script " + script + " is not a readable file");
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    silicone::InstallSignalHandlers();
 
     // Every engine log line goes to standard output as "[kind] text".
     eng::Log::SetSink([](eng::LogType type, const std::string& text) {
         std::cout << "[" << eng::LogTypeName(type) << "] " << text << "\n";
         std::cout.flush();
     });
-    // With the logger switched off, an exception is still printed (the game closes on it).
-    static const int kExceptionPrinter = 0;
-    eng::Log::messageReceived().Add(&kExceptionPrinter,
-                                    [](const std::string& msg, const std::string&, eng::LogType t) {
-                                        if (t == eng::LogType::Exception && !eng::Log::enabled())
-                                            std::cerr << "[exception] " << msg << "\n";
-                                    });
 
     eng::Engine engine;
     std::string error;
@@ -205,11 +198,12 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::cerr << "silicone-shop: " << error << "\n";
         return failed;
     }
+    silicone::WatchSignals(engine);
 
     int status = 0;
     if (!script.empty()) {
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
-        driver.SetInterrupt(&g_signal);
+        driver.SetInterrupt(silicone::CaughtSignal());
         driver.AddCommand("store", [&](const std::string& args, std::string& err) {
             if (!args.empty()) {
                 err = "store: expected nothing after it, got '" + args + "'";
@@ -266,11 +260,12 @@ int main(int argc, char** argv) {
         status = driver.Run(scriptIn);
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
+        // The game's own ending (a signal, an exception closing it) outranks the bot's result.
+        if (engine.app.quitRequested() && engine.app.exitCode() != 0) status = engine.app.exitCode();
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         while (!engine.app.quitRequested()) {
-            if (g_signal) engine.app.Quit(0);
             const auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -287,6 +282,11 @@ int main(int argc, char** argv) {
         status = engine.app.exitCode();
     }
     engine.SendApplicationQuit();
+    if (eng::Prefs* prefs = eng::Prefs::Of(engine); prefs && !prefs->Save()) {
+        std::cerr << "silicone-shop: progress could not be saved to " << prefs->filePath().string() << " ("
+                  << prefs->saveError() << ")\n";
+        if (status == 0) status = kUnsavedExitCode;
+    }
     engine.Shutdown();
     return status;
 }
