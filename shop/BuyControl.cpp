@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "mixing/ShopTutorialLink.h"
+#include "mixing/SoundManagerLink.h"
 #include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "shop/GainMoneyEffect.h"
@@ -104,6 +105,7 @@ void BuyControl::TryPurchaseItem() {
         puncTween = eng::Tweens::PunchScale(*tag, buyCanvasLocalScale * kPunchFactor, kPunchTime, 10, 1.0f);
         return;
     }
+    SoundManagerLink::PlayEffectNow(SoundManagerLink::kPurchase);
     completeEvent.Invoke();
     isComplete = true;
     ActiveValue = Amount;
