@@ -32,6 +32,8 @@ namespace {
 
 // The run's progress could not be written to the store (sysexits' EX_IOERR).
 constexpr int kUnsavedExitCode = 74;
+// The largest side a frame may have: the renderer also checks what its context holds.
+constexpr uint64_t kMaxSide = 8192;
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -154,9 +156,9 @@ int main(int argc, char** argv) {
             sizeGiven = true;
             const size_t x = v.find('x');
             uint64_t w, h;
-            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) ||
-                !Whole(v.substr(x + 1), 1, 16384, h))
-                Usage("--size needs WxH, each from 1 to 16384");
+            if (x == std::string::npos || !Whole(v.substr(0, x), 1, kMaxSide, w) ||
+                !Whole(v.substr(x + 1), 1, kMaxSide, h))
+                Usage("--size needs WxH, each from 1 to " + std::to_string(kMaxSide));
             opt.width = static_cast<int>(w);
             opt.height = static_cast<int>(h);
         } else {
@@ -198,7 +200,8 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::cerr << "silicone-shop: " << error << "\n";
         return failed;
     }
-    silicone::WatchSignals(engine);
+    // A script stops on a signal between its frames by itself; the bot and the window loop stop here.
+    if (script.empty()) silicone::WatchSignals(engine);
 
     int status = 0;
     if (!script.empty()) {
