@@ -161,9 +161,12 @@ void Prefs::Open() {
         loaded = ReadOnlyCopy(ignored);
     }
     saveError_ = error;
-    Log::Warning(fmt::format("Preferences: cannot save to {} ({}); the file is kept as it is{}, and play goes "
-                             "on with preferences in memory only: progress will not be saved",
-                             path_.string(), error, loaded ? " and what it holds is in play" : ""));
+    const char* kept = !Exists(path_) ? ""
+                       : loaded       ? "; the file is kept as it is and what it holds is in play"
+                                      : "; the file is kept as it is";
+    Log::Warning(fmt::format("Preferences: cannot save to {} ({}){}, and play goes on with preferences in memory "
+                             "only: progress will not be saved",
+                             path_.string(), error, kept));
 }
 
 bool Prefs::OpenFile(std::string& error, bool& damaged, bool& loaded) {
