@@ -83,10 +83,12 @@ void WavWriter::ClaimWhatIsOnDisk() {
     if (::fstat(fd, &st) != 0 || st.st_size < 44) return;
     const uint64_t frame = static_cast<uint64_t>(channels_) * 2;
     dataBytes_ = (static_cast<uint64_t>(st.st_size) - 44) / frame * frame;
-    if (dataBytes_ + 44 < static_cast<uint64_t>(st.st_size)) (void)::ftruncate(fd, static_cast<off_t>(dataBytes_ + 44));
+    // Best effort: the write has failed already and is reported as such.
+    if (dataBytes_ + 44 < static_cast<uint64_t>(st.st_size) && ::ftruncate(fd, static_cast<off_t>(dataBytes_ + 44)) != 0)
+        return;
     uint8_t h[44];
     HeaderBytes(h);
-    (void)::pwrite(fd, h, sizeof h, 0);
+    if (::pwrite(fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return;
 }
 
 void WavWriter::Sync() {
