@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -403,6 +405,46 @@ TEST(Prefs, AStoreThatIsNotQuiteRightSaysWhatItFound) {
 }
 
 }  // namespace store_messages
+
+TEST(Prefs, AFlushThatCannotWriteKeepsItsChangesSaysSoOnceAndSucceedsLater) {
+    TempDir dir("prefs-full");
+    Prefs prefs(dir.path());
+    prefs.SetInt("PlayerMoney", 2564);
+    ASSERT_TRUE(prefs.Save());
+
+    // Files may not grow past 64 KB: the disk is "full" for this flush.
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    prefs.SetString("record", std::string(512 * 1024, 'r'));
+    prefs.SetInt("PlayerMoney", 2600);
+    const bool fullSave = prefs.Save();
+    const bool secondSave = prefs.Save();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(fullSave);
+    EXPECT_FALSE(secondSave);
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_FALSE(prefs.saveError().empty());
+    ASSERT_EQ(log.warnings.size(), 1u);  // once, not at every retry
+    EXPECT_THAT(log.warnings[0], HasSubstr("could not save to"));
+    EXPECT_THAT(log.warnings[0], HasSubstr("changes are kept in memory"));
+    EXPECT_EQ(Prefs(dir.path()).GetInt("PlayerMoney"), 2564);  // the file still holds the last flush
+
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_EQ(log.warnings.size(), 2u);
+    EXPECT_THAT(log.warnings[1], HasSubstr("works again"));
+    EXPECT_TRUE(prefs.saveError().empty());
+    Prefs reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("PlayerMoney"), 2600);
+    EXPECT_EQ(reopened.GetString("record").size(), 512u * 1024);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+}
 
 TEST(Prefs, ChangesReachTheFileInTheBackgroundAfterTheDelay) {
     TempDir dir("prefs-soon");
