@@ -20,6 +20,7 @@ enum class GameplaySounds : int32_t {
     CustomerGrumble = 10,
     CustomerKnock = 11,
     SiliconeCut = 12,
+    NotYet = 13,
 };
 
 enum class BackgroundMusics : int32_t {

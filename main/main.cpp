@@ -13,6 +13,7 @@
 
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
+#include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
 #include "main/Signals.h"
 #include "platform/app.h"
@@ -207,60 +208,8 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
         driver.SetInterrupt(silicone::CaughtSignal());
-        driver.AddCommand("store", [&](const std::string& args, std::string& err) {
-            if (!args.empty()) {
-                err = "store: expected nothing after it, got '" + args + "'";
-                return false;
-            }
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            if (!prefs) {
-                err = "store: no persistent store in this run";
-                return false;
-            }
-            std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
-            return true;
-        });
-        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it;
-        // "setpref KEY N.M" (a number with a point) a float, as a purchase stores it.
-        driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            std::istringstream words(args);
-            std::string key, number, extra;
-            if (!prefs || !(words >> key >> number) || (words >> extra)) {
-                err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
-                return false;
-            }
-            const bool isFloat = number.find('.') != std::string::npos;
-            std::istringstream in(number);
-            float f = 0.0f;
-            int32_t i = 0;
-            if (!(isFloat ? (in >> f) : (in >> i)) || !in.eof() || !std::isfinite(f)) {
-                err = "setpref: expected a number, got '" + number + "'";
-                return false;
-            }
-            if (isFloat)
-                prefs->SetFloat(key, f);
-            else
-                prefs->SetInt(key, i);
-            return true;
-        });
-        driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
-            eng::RenderSystem* r = eng::RenderSystem::Of(engine);
-            if (path.empty()) {
-                err = "screenshot: expected FILE.png";
-                return false;
-            }
-            if (!r || !r->window()) {
-                err = "screenshot: nothing is rendered in this run (start with --offscreen)";
-                return false;
-            }
-            if (!r->SaveScreenshot(path)) {
-                err = "screenshot: could not write " + path;
-                return false;
-            }
-            return true;
-        });
-        status = driver.Run(scriptIn);
+        silicone::AddEngineCommands(driver, engine, std::cout);
+        status = driver.Run(scriptIn, script);
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
         // The game's own ending (a signal, an exception closing it) outranks the bot's result.

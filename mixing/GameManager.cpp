@@ -109,7 +109,10 @@ void GameManager::CubeToMachine(int32_t machineID) {
 
     SiliconeCube* cube = currentCube.get();
     if (!cube) {
-        if (machine->hasCoolDown) return;
+        if (machine->hasCoolDown) {
+            machine->AnswerEarlyTap();
+            return;
+        }
         if (machine->currentColor == eng::Color::white()) return;
         if (!machine->HasWhiteSilicone()) {
             OnMouseDownProduct.Invoke(machine->twistOut.get());

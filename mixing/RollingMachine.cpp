@@ -3,6 +3,7 @@
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingSilicone.h"
+#include "mixing/SoundManagerLink.h"
 #include "mixing/TwistOutPut.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -162,6 +163,24 @@ void RollingMachine::OnCubeLanded(eng::Color color) {
 void RollingMachine::CubeSent() {
     hasCoolDown = true;
     ++_cubesOnTheWay;
+    // Not ready any more; the gauge shows a full wait ahead until the colour arrives and it drains.
+    _readyTW.Kill();
+    Show(readyHolder, false);
+    if (!IsRoutineRunning(lastCor)) {
+        if (eng::Image* fill = fillImage.get()) fill->SetFillAmount(1.0f);
+        Show(MixerFill, true);
+    }
+}
+
+bool RollingMachine::IsReadyToCut() const {
+    return _hasWhiteSilicone && !hasCoolDown && _cubesOnTheWay == 0 && currentColor != eng::Color::white();
+}
+
+void RollingMachine::AnswerEarlyTap() {
+    // A head-shake: side to side, settling back where it stood.
+    _wobbleTW.Complete();
+    _wobbleTW = eng::Tweens::By(*this).PunchPosition(transform(), eng::Vector3(0.12f, 0.0f, 0.0f), 0.4f, 7, 0.6f);
+    SoundManagerLink::PlayEffectNow(SoundManagerLink::kNotYet);
 }
 
 void RollingMachine::CubeArrived() {
@@ -170,7 +189,23 @@ void RollingMachine::CubeArrived() {
 
 void RollingMachine::CubeLost() {
     CubeArrived();
-    if (_cubesOnTheWay == 0 && !IsRoutineRunning(lastCor)) hasCoolDown = false;
+    if (_cubesOnTheWay == 0 && !IsRoutineRunning(lastCor)) {
+        hasCoolDown = false;
+        Show(MixerFill, false);
+        ShowReady();
+    }
+}
+
+void RollingMachine::ShowReady() {
+    if (!IsReadyToCut()) return;
+    eng::GameObject* badge = readyHolder.get();
+    if (!badge) return;
+    badge->SetActive(true);
+    // A pop: the badge swells in and settles, so the eye finds it.
+    eng::Transform& tr = badge->transform();
+    _readyTW.Kill();
+    tr.SetLocalScale(eng::Vector3(1.0f));
+    _readyTW = eng::Tweens::By(*this).PunchScale(tr, eng::Vector3(0.35f), 0.45f, 5, 0.5f);
 }
 
 eng::Routine RollingMachine::MachineCoolDown(eng::Color /*addedColor*/, float time) {
@@ -186,6 +221,7 @@ eng::Routine RollingMachine::MachineCoolDown(eng::Color /*addedColor*/, float ti
     Show(mixHolder, false);
     Show(MixerFill, false);
     hasCoolDown = false;
+    ShowReady();
 }
 
 }  // namespace silicone

@@ -76,11 +76,16 @@ public:
     // the machine answers taps again.
     void CubeLost();
     int CubesOnTheWay() const { return _cubesOnTheWay; }
+    // A tap that cannot cut yet (a cube on its way or mixing): the machine shakes its head and says so.
+    void AnswerEarlyTap();
+    // The lump is coloured, mixed and waits for its cut.
+    bool IsReadyToCut() const;
 
 private:
     eng::Routine WaitForSilicone();
     eng::Routine WhaitFullStop();
     void Show(const eng::Ref<eng::GameObject>& go, bool on);
+    void ShowReady();
 
     eng::Asset<RollingSettings> _settings;
     eng::Ref<eng::GameObject> _rollerFront, _rollerBack;
@@ -95,6 +100,8 @@ private:
     // (FullAvg), from its latest fresh white silicone on.
     std::vector<eng::Color> _mixHistory{eng::Color::white()};
     int _cubesOnTheWay = 0;
+    eng::Tween _wobbleTW;
+    eng::Tween _readyTW;
 };
 
 template <class B>
@@ -128,6 +135,8 @@ void RollingMachine::Reflect(B& t) {
         "lastCor", [](const M& m) { return m.IsRoutineRunning(m.lastCor); }, [](M&, bool) {});
     t.Property(
         "cubesOnTheWay", [](const M& m) { return m._cubesOnTheWay; }, [](M&, int) {});
+    t.Property(
+        "_wobbleTW", [](const M& m) { return m._wobbleTW.IsActive(); }, [](M&, bool) {});
 }
 
 }  // namespace silicone

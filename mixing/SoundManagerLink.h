@@ -23,6 +23,7 @@ public:
     static constexpr int kCustomerGrumble = 10;
     static constexpr int kCustomerKnock = 11;
     static constexpr int kSiliconeCut = 12;
+    static constexpr int kNotYet = 13;
 
     virtual ~SoundManagerLink() = default;
     static SoundManagerLink* Current() { return current_; }

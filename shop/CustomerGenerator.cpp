@@ -156,7 +156,7 @@ void CustomerGenerator::TutorialScript(CharacterControllerGame& customer, int32_
         earning = baseEarning;
     } else {  // F
         request = tutorialColor(3);
-        customer.wait_time = 15.0f;
+        customer.wait_time = lastTutorialWaitTime;
         tutorial->SetRedCustomerCounter(tutorial->RedCustomerCounter() + 1);
         if (tutorial->RedCustomerCounter() == 3) {
             tutorial->SetTutorialDone(true);

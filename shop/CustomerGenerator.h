@@ -46,6 +46,9 @@ public:
     static inline int32_t gainMoneyMin = 70;
     static inline int32_t gainMoneyMax = 91;
     float customerWaitTime = 15.0f;
+    // The tutorial's last lessons (rule F): their requests need three cubes, so a designer may give
+    // them longer than the 15 seconds a plain request gets.
+    float lastTutorialWaitTime = 15.0f;
     int32_t blueCounter = 0;
     bool sendYellow = true;
     bool sendGreen = true;
@@ -106,6 +109,7 @@ void CustomerGenerator::Reflect(B& t) {
     t.Property(
         "gainMoneyMax", [](const G&) { return G::gainMoneyMax; }, [](G&, int32_t v) { G::gainMoneyMax = v; });
     t.Field("customerWaitTime", &G::customerWaitTime);
+    t.Field("lastTutorialWaitTime", &G::lastTutorialWaitTime);
     t.Field("blueCounter", &G::blueCounter);
     t.Field("sendYellow", &G::sendYellow);
     t.Field("sendGreen", &G::sendGreen);

@@ -13,6 +13,7 @@
 //   CustomerGrumble.wav  a low, falling "hmph": a customer leaves angry
 //   CustomerKnock.wav    two soft wooden knocks: a customer arrives at the counter
 //   SiliconeCut.wav      a blade through putty, a wet parting and a small thud: a lump cut
+//   NotYet.wav           a soft, low "uh-uh": a machine tapped before it is ready
 //   GameBG.ogg           80 s loop: a light, easy groove in C major, with a contrasting middle part
 //   MainMenuBG.ogg       about 46 s loop: a slower, dreamier tune in F major
 //   make_sounds OUTDIR
@@ -411,6 +412,15 @@ std::vector<double> Cut() {
     return x;
 }
 
+// A machine tapped too early: two soft, low, muted notes, the second lower ("uh-uh").
+std::vector<double> NotYet() {
+    std::vector<double> x(static_cast<size_t>(0.42 * kRate), 0.0);
+    Muted(x, 0.0, Midi(64), 0.14, 0.0, 1.0);   // E4
+    Muted(x, 0.17, Midi(60), 0.22, 0.5, 1.0);  // C4, drooping
+    FadeEdges(x, 0.002, 0.04);
+    return x;
+}
+
 // ---- music ----------------------------------------------------------------------------------
 
 // A stereo track whose every note wraps round the loop's end, so the loop has no seam.
@@ -681,6 +691,7 @@ int main(int argc, char** argv) {
                     Write(out / "Purchase.wav", "Purchase", ToPcm(Saturate(Purchase(), 2), 0.65)) &&
                     Write(out / "CustomerGrumble.wav", "CustomerGrumble", ToPcm(Saturate(Grumble(), 3), 0.7)) &&
                     Write(out / "CustomerKnock.wav", "CustomerKnock", ToPcm(Saturate(Knock(), 2), 0.7)) &&
+                    Write(out / "NotYet.wav", "NotYet", ToPcm(NotYet(), 0.5)) &&
                     Write(out / "SiliconeCut.wav", "SiliconeCut", ToPcm(Mellow(Saturate(Limit(Cut(), 0.3), 2.5), 3500), 0.8)) &&
                     WriteMusic(out / "GameBG.ogg", GameSong(), 99) &&
                     WriteMusic(out / "MainMenuBG.ogg", MenuSong(), 98);

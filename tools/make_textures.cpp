@@ -1,6 +1,7 @@
 // Writes the patterns of the colour changes on the lump: the blur sweep's streaks (Blur_N.png, grey)
 // and the swirl bands (Swirl_N.png, white with the band in alpha); the UI atlas pages in two
-// qualities (UI_HD.png 256 x 128, UI_SD.png 128 x 64: a rounded panel and a disc, white in alpha);
+// qualities (UI_HD.png 384 x 128, UI_SD.png 192 x 64: a rounded panel, a disc and a ring, white in
+// alpha);
 // and the rollers' grooved surface (RollerGrooves.png), so that a turning roller shows that it turns.
 //   make_textures OUTDIR
 // Both tile in u (round the lump).
@@ -113,7 +114,7 @@ std::vector<uint8_t> RollerGrooves() {
 // Two square cells of side `cell`: a panel with rounded corners (radius a quarter of the cell) and a
 // disc, each antialiased over one pixel, white with coverage in alpha.
 std::vector<uint8_t> UiAtlas(int cell) {
-    const int w = cell * 2, h = cell;
+    const int w = cell * 3, h = cell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     const float half = cell * 0.5f, radius = cell * 0.25f;
     for (int y = 0; y < h; ++y)
@@ -125,8 +126,11 @@ std::vector<uint8_t> UiAtlas(int cell) {
                             qy = std::abs(cy) - (half - radius - 0.5f);
                 d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
                     radius;
-            } else {
+            } else if (x < 2 * cell) {
                 d = std::hypot(cx, cy) - (half - 0.5f);
+            } else {  // a ring a fifth of the cell wide: a gauge's track and its fill
+                const float r = std::hypot(cx, cy), outer = half - 0.5f, inner = half * 0.6f;
+                d = std::max(r - outer, inner - r);
             }
             uint8_t* p = &px[(size_t(y) * w + x) * 4];
             p[0] = p[1] = p[2] = 255;
@@ -146,8 +150,8 @@ int main(int argc, char** argv) {
     for (int i = 0; ok && i < kVariants; ++i)
         ok = Write(out / ("Blur_" + std::to_string(i) + ".png"), Blur(i)) &&
              Write(out / ("Swirl_" + std::to_string(i) + ".png"), Swirl(i));
-    ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 256, 128) &&
-         Write(out / "UI_SD.png", UiAtlas(64), 128, 64);
+    ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 384, 128) &&
+         Write(out / "UI_SD.png", UiAtlas(64), 192, 64);
     ok = ok && Write(out / "RollerGrooves.png", RollerGrooves(), kWidth, kHeight);
     return ok ? 0 : 1;
 }

@@ -27,6 +27,7 @@ struct AudioSystem::Device {
     std::vector<float> mix;
     std::vector<int16_t> pcm;
     int64_t framesSinceSync = 0;
+    int64_t clippedSamples = 0;  // beyond full scale before the conversion to 16 bits
     bool writeErrorReported = false;
 
     ~Device() {
@@ -234,6 +235,7 @@ void AudioSystem::Render(double seconds) {
         Al().alcRenderSamplesSOFT(d.device, d.mix.data(), n);
         const size_t count = static_cast<size_t>(n) * kChannels;
         for (size_t i = 0; i < count; ++i) {
+            if (std::fabs(d.mix[i]) > 1.0f) ++d.clippedSamples;
             const float v = std::clamp(d.mix[i], -1.0f, 1.0f);
             d.pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
         }
@@ -256,6 +258,11 @@ void AudioSystem::Render(double seconds) {
 }
 
 void AudioSystem::CloseOutput() {
+    if (device_ && device_->out.isOpen() && device_->clippedSamples > 0) {
+        Log::Warning(fmt::format("Audio: {} samples of {} went past full scale and were clipped",
+                                 device_->clippedSamples, settings_.outPath));
+        device_->clippedSamples = 0;
+    }
     if (device_ && device_->out.isOpen() && !device_->out.Close() && !device_->writeErrorReported) {
         Log::Error(fmt::format("Audio: writing {} failed", settings_.outPath));
         device_->writeErrorReported = true;

@@ -71,6 +71,7 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     if (mode_ == Mode::Windowed) screen_ = window_->drawableSize();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     PublishScreen();
+    engine_.input.SetWindowEvents(this);
 }
 
 void RenderSystem::PublishScreen() const {
@@ -79,6 +80,7 @@ void RenderSystem::PublishScreen() const {
 
 RenderSystem::~RenderSystem() {
     if (window_) ReleaseFences();
+    if (engine_.input.windowEvents() == this) engine_.input.SetWindowEvents(nullptr);
     engine_.input.SetScreenRayProvider(nullptr);
     engine_.input.SetWorldToScreenProvider(nullptr);
 }
@@ -157,7 +159,6 @@ void RenderSystem::ReleaseFences() {
 }
 
 void RenderSystem::OnShutdown() {
-    fingers_.clear();
     if (window_) ReleaseFences();
 }
 
@@ -192,113 +193,29 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-// ---- events -------------------------------------------------------------------------------
+// ---- window events ------------------------------------------------------------------------
 
-bool RenderSystem::PumpEvents() {
-    if (!window_) return true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    return !closed_;
+Vector2 RenderSystem::WindowToScreen(float x, float y) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+    const float sx = screen_.x / float(std::max(1, ww)), sy = screen_.y / float(std::max(1, wh));
+    return Vector2(x * sx, screen_.y - y * sy);
 }
 
-void RenderSystem::HandleEvent(const SDL_Event& e) {
-    auto toScreen = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_->sdl(), &ww, &wh);
-        const float sx = screen_.x / float(std::max(1, ww)), sy = screen_.y / float(std::max(1, wh));
-        return Vector2(float(x) * sx, screen_.y - float(y) * sy);
-    };
-    switch (e.type) {
-        case SDL_QUIT:
-            closed_ = true;
-            engine_.app.Quit(0);
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    closed_ = true;
-                    engine_.app.Quit(0);
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    screen_ = window_->drawableSize();
-                    // The window may have moved to another display; one that reports none keeps 96.
-                    if (const float d = window_->DisplayDpi(); d > 0.0f) dpi_ = d;
-                    PublishScreen();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    engine_.SendApplicationFocus(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    engine_.SendApplicationFocus(false);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    engine_.SendApplicationPause(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    if (engine_.app.isPaused) engine_.SendApplicationPause(false);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            engine_.SendApplicationPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine_.SendApplicationPause(false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            engine_.input.QueuePointer(
-                {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                 toScreen(e.button.x, e.button.y), 0});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            engine_.input.QueuePointer({PointerEvent::Phase::Move, toScreen(e.motion.x, e.motion.y), 0});
-            break;
-        case SDL_FINGERDOWN:
-            QueueFinger(e.tfinger.fingerId, 0, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_FINGERMOTION:
-            QueueFinger(e.tfinger.fingerId, 1, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_FINGERUP:
-            QueueFinger(e.tfinger.fingerId, 2, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.keysym.sym == SDLK_F11) window_->SetFullscreen(!window_->fullscreen());
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            if (name && *name) engine_.input.QueueKey(name, down);
-            break;
-        }
-        default:
-            break;
-    }
+Vector2 RenderSystem::TouchToScreen(float x, float y) const {
+    return Vector2(x * screen_.x, (1.0f - y) * screen_.y);
 }
 
-// Every finger is reported; the lowest free index goes to a new finger, so the first finger is 0.
-void RenderSystem::QueueFinger(SDL_FingerID id, int phase, float x, float y) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == id; });
-    if (phase == 0 && it == fingers_.end()) {
-        int index = 0;
-        while (
-            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; }))
-            ++index;
-        fingers_.push_back({id, index});
-        it = fingers_.end() - 1;
-    }
-    if (it == fingers_.end()) return;
-    const PointerEvent::Phase p = phase == 0   ? PointerEvent::Phase::Down
-                                  : phase == 1 ? PointerEvent::Phase::Move
-                                               : PointerEvent::Phase::Up;
-    engine_.input.QueuePointer({p, Vector2(x * screen_.x, (1.0f - y) * screen_.y), it->second});
-    if (phase == 2) fingers_.erase(it);
+void RenderSystem::OnWindowResized() {
+    if (!window_) return;
+    screen_ = window_->drawableSize();
+    // The window may have moved to another display; one that reports none keeps 96.
+    if (const float d = window_->DisplayDpi(); d > 0.0f) dpi_ = d;
+    PublishScreen();
+}
+
+void RenderSystem::ToggleFullscreen() {
+    if (window_) window_->SetFullscreen(!window_->fullscreen());
 }
 
 }  // namespace eng

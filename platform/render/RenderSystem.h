@@ -1,5 +1,6 @@
-// The rendering engine kind: the window (or offscreen target), its events, the frame's drawing and
-// screenshots.
+// The rendering engine kind: the window (or offscreen target), the frame's drawing and screenshots.
+// The window's events are translated by platform/input/SdlEvents, which calls back here for the window's
+// own changes.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -22,7 +23,7 @@ class Material;
 
 class Camera;
 
-class RenderSystem final : public EngineSystem {
+class RenderSystem final : public EngineSystem, public WindowEvents {
 public:
     enum class Mode { Headless, Offscreen, Windowed };
 
@@ -49,10 +50,13 @@ public:
     // Headless and offscreen: changes the screen size (windowed, the window decides).
     void SetScreenSize(int width, int height);
 
-    // Window and touch events into the engine's input (the engine calls this before each frame).
-    // False once the window was closed.
-    bool PumpEvents();
-    void PollEvents() override { PumpEvents(); }
+    // The window's side of its events.
+    Vector2 WindowToScreen(float x, float y) const override;
+    Vector2 TouchToScreen(float x, float y) const override;
+    void OnWindowResized() override;
+    void ToggleFullscreen() override;
+    void OnWindowClosed() override { closed_ = true; }
+    bool closed() const { return closed_; }
     // Draws the frame (frame step 11) and presents it.
     void Render() override;
     // Swaps, then waits until at most kFramesInFlight frames are queued in the driver: a
@@ -102,8 +106,6 @@ private:
     void ApplyState(const struct ShaderDesc& desc, int depthTest, bool mirrored);
     void ResetStateCache();
     void ReleaseFences();
-    void HandleEvent(const SDL_Event& e);
-    void QueueFinger(SDL_FingerID id, int phase, float x, float y);
 
     Engine& engine_;
     Mode mode_;
@@ -122,7 +124,6 @@ private:
     Target screenTarget_;                 // offscreen mode: the "screen"
     Target sceneTarget_, resolveTarget_;  // render scale and multisampling
     std::vector<RenderHook*> hooks_;
-    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer finger index
     uint64_t nextFrameTicks_ = 0;
     Stats stats_;
     // Frames handed to the rasteriser and not yet finished, oldest first (at most kFramesInFlight).

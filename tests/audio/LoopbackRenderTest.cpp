@@ -30,12 +30,13 @@ protected:
         Open(path_);
     }
 
-    void Open(const std::string& path) {
+    void Open(const std::string& path, bool limiter = true) {
         engine_ = std::make_unique<Engine>();
         AudioSettings s;
         s.output = AudioOutput::Loopback;
         s.outPath = path;
         s.sampleRate = kRate;
+        s.outputLimiter = limiter;
         audio_ = engine_->AddSystem(std::make_unique<AudioSystem>(*engine_, s));
         ASSERT_EQ(audio_->output(), AudioOutput::Loopback);
     }
@@ -237,6 +238,38 @@ TEST_F(LoopbackRender, RenderIsOneFrameOfSamplesPerFrameAndRepeatsExactly) {
     const AudioClip second = Finish();
     EXPECT_EQ(first.frames(), AtFrame(60));
     EXPECT_EQ(first.samples(), second.samples());
+}
+
+// Three loud tones in phase add up to 1.8 of full scale: the output limiter holds the recording at full
+// scale at most with nothing clipped; without it the sum is clipped, and the game says how much.
+TEST_F(LoopbackRender, TheOutputLimiterKeepsALoudMomentFromClipping) {
+    for (const bool limiter : {true, false}) {
+        SCOPED_TRACE(limiter ? "limiter" : "no limiter");
+        engine_.reset();  // the fixture's own engine, or the last round's
+        Open(path_, limiter);
+        std::vector<std::string> warnings;
+        Log::messageReceived().Add(&warnings, [&](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Warning) warnings.push_back(m);
+        });
+        const AudioClip* tone = audio_->AddClip("loud", Tone("loud", 220.0, 0.5, 0.6));
+        for (const char* name : {"A", "B", "C"}) Source(name, tone, true)->Play();
+        Frames(60);
+        const AudioClip out = Finish();
+        Log::messageReceived().Remove(&warnings);
+        const std::string* clipped = nullptr;
+        for (const std::string& w : warnings)
+            if (w.find("were clipped") != std::string::npos) clipped = &w;
+        int16_t peak = 0;
+        for (int16_t v : out.samples()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));
+        if (limiter) {
+            EXPECT_EQ(clipped, nullptr) << *clipped;
+            EXPECT_GT(peak, 0.8 * 32767) << "loud, held under full scale";
+        } else {
+            ASSERT_NE(clipped, nullptr);
+            EXPECT_NE(clipped->find(path_), std::string::npos) << *clipped;
+            EXPECT_EQ(peak, 32767);
+        }
+    }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ wait 6
 get #CharacterControllerGame requestColor
 #> requestColor = {"r":0.75,"g":1.0,"b":0.25,"a":1.0}
 echo == the lime customer is left waiting: the next lime customer ends it
-wait 22
+wait 32
 get #TutorialManager2 isTutorialDone
 #> isTutorialDone = true
 store

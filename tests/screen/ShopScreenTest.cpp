@@ -374,6 +374,69 @@ TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
     }
 }
 
+// A machine's MIXING and READY badges, shown, cover no price tag on offer, no cube and no other
+// machine's badges: with one machine fresh and with every machine and place bought.
+TEST(ShopScreen, MachineBadgesCoverNoPriceTagOnOffer) {
+    const struct {
+        const char* what;
+        std::vector<const char*> bought;
+    } cases[] = {
+        {"first stage, fresh", {}},
+        {"every machine and place bought",
+         {"Active_machine_10", "Active_machine_20", "Active_queue_10", "Active_queue_20", "Active_queue_30",
+          "Active_color_10", "Active_color_20", "Active_color_30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(720, 1280, [&] {
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<Rect> tags, badges;
+        std::vector<std::string> tagNames;
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots()) {
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy()) {
+                    tags.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+                    tagNames.push_back(control->gameObject().name());
+                }
+            }
+            for (auto* m : root->GetComponentsInChildren<silicone::RollingMachine>(false))
+                for (GameObject* badge : {m->mixHolder.get(), m->readyHolder.get()}) {
+                    ASSERT_TRUE(badge);
+                    badge->SetActive(true);
+                    badges.push_back(ScreenBox(*cam, {badge->GetComponent<RectTransform>()}));
+                }
+        }
+        ASSERT_FALSE(tags.empty());
+        ASSERT_GE(badges.size(), 2u);
+        // Nor the cubes a player taps next.
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* cube : root->GetComponentsInChildren<silicone::SiliconeCube>(false)) {
+                const Vector3 p = cam->WorldToScreenPoint(cube->transform().position());
+                tags.push_back({p.x - 1, p.y - 1, 2, 2});
+                tagNames.push_back("cube " + cube->gameObject().name());
+            }
+        auto apart = [](const Rect& a, const Rect& b) {
+            return a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+        };
+        for (size_t i = 0; i < badges.size(); ++i) {
+            const Rect& b = badges[i];
+            for (size_t k = 0; k < tags.size(); ++k) {
+                const Rect& t = tags[k];
+                EXPECT_TRUE(apart(b, t)) << "badge " << i << " (" << b.x << ", " << b.y << ")-(" << b.x + b.width
+                                         << ", " << b.y + b.height << ") over " << tagNames[k] << "'s tag (" << t.x
+                                         << ", " << t.y << ")-(" << t.x + t.width << ", " << t.y + t.height << ")";
+            }
+            for (size_t j = i + 1; j < badges.size(); ++j)
+                if (i / 2 != j / 2) EXPECT_TRUE(apart(b, badges[j])) << "badges of two machines overlap";
+        }
+    }
+}
+
 // The "Match %" label of a served customer shows over that customer and, all the while it is shown,
 // stays clear of every price tag on offer and of the money panel: at the first stage fresh (machine 1's
 // tag just below the customers) and with its places bought (the next place's tag among them).

@@ -2,7 +2,8 @@
 # Plays a scenario headless into a WAV, then once more for each sound with its clip swapped for
 # silence (the control), and finds each sound in the play by what it adds to the control. The music
 # goes first: a sound marked with a + (the game's answers to the player) must stand at least 4 dB above
-# it while it is heard; the loops and the soft knock sit under it. The play runs 1.5 s past the script,
+# it while it is heard; the loops and the soft knock sit under it. Nothing of the play may go past full
+# scale (the game says so when it does). The play runs 1.5 s past the script,
 # so that a sound made at its end is heard whole.
 #   shop-sounds.sh GAME FINDER MEDIA_DIR ASSETS_DIR SCRIPT music:GameBG.ogg [+]SOUND:CLIP...
 set -uo pipefail
@@ -10,13 +11,15 @@ game=$1 finder=$2 media=$3 assets=$4 script=$5
 shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-{ cat "$script"; printf '\nwait 1.5\n'; } >"$work/script.txt"
+# The scenario runs in place (its includes are relative to it), then the extra wait.
+printf 'include %s\nwait 1.5\n' "$(realpath "$script")" >"$work/script.txt"
 render() {  # WAV, assets folder
   (cd "$(dirname "$script")" && "$game" --headless --assets "$2" --script "$work/script.txt" --data-dir "$work/data-$(basename "$1")" \
     --seed 1 --audio-out "$1") > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
 }
 render "$work/play.wav" "$assets"
 fail=0
+if grep "were clipped" "$work/out.txt"; then fail=1; fi
 above=()
 for pair in "$@"; do
   loud=()
