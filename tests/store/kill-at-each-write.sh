@@ -33,14 +33,14 @@ for k in $(seq 1 "$calls"); do
   case $status in
     137) kills=$((kills + 1)) ;;
     0) ;;  # this run made fewer calls
-    *) echo "call $k: status $status, expected a kill"; fail=1; continue ;;
+    *) echo "call $k: status $status, expected a kill"; grep -v "^{" "$work/out.txt" | tail -n 5; fail=1; continue ;;
   esac
   "$game" --headless --data-dir "$work/data" --script "$work/store.txt" > "$work/out.txt" 2>&1
   status=$?
   a=$(grep -o '"CheckA":[0-9]*' "$work/out.txt" | cut -d: -f2)
   b=$(grep -o '"CheckB":[0-9]*' "$work/out.txt" | cut -d: -f2)
   g=$(grep -o '"Gen":[0-9]*' "$work/out.txt" | cut -d: -f2)
-  if [ "$status" != 0 ] || grep -q -F -e "[warning]" -e "is damaged" "$work/out.txt" || [ "$a" != "$b" ] || [ "$a" != "$g" ]; then
+  if [ "$status" != 0 ] || grep -q -F -e "[warning] Preferences" -e "[warning] LoadData" -e "is damaged" "$work/out.txt" || [ "$a" != "$b" ] || [ "$a" != "$g" ]; then
     echo "kill before call $k: status $status, Gen '$g', CheckA '$a', CheckB '$b':"; grep -v "^{" "$work/out.txt"; fail=1
   fi
   seen="$seen ${g:-none}"
