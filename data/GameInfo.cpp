@@ -15,6 +15,20 @@ namespace silicone {
 ENG_REGISTER(GameInfo)
 
 namespace {
+// The facades bind to one run's GameInfo and catalogue; the restart flag belongs to one run.
+const bool kFacadesPerRun = eng::PerRunState::Register([] {
+    GameInfo::Game::isInitialized = false;
+    GameInfo::Game::gameInfo = {};
+    GameInfo::Game::IsRestart = false;
+    GameInfo::User::isInitialized = false;
+    GameInfo::User::gameInfo = {};
+    GameInfo::Level::isInitialized = false;
+    GameInfo::Level::gameInfo = {};
+    GameInfo::Level::LevelDatas.clear();
+    GameInfo::Level::LevelMetas.clear();
+    GameInfo::_Template::isInitialized = false;
+    GameInfo::_Template::gameInfo = {};
+});
 
 // Every entry of the level list names a level, and each level once: checked before the first frame,
 // where a gap or a repeat would otherwise stop the game when the level mode first reads the list.
