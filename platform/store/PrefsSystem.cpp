@@ -33,7 +33,7 @@ Prefs* Prefs::Of(Engine& engine) {
 
 Prefs& Prefs::InstallInMemory(Engine& engine) {
     auto* system = engine.GetSystem<PrefsSystem>();
-    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>());
+    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     system->prefs = std::make_unique<Prefs>();
     return *system->prefs;
 }
