@@ -151,7 +151,8 @@ void ForEachMix(const std::vector<eng::Color>& colours, size_t most, std::vector
 
 struct StageScores {
     float exact = 0;
-    std::vector<float> oneOff;  // one extra cube of each colour on offer, one good cube swapped for a decoy
+    // One extra cube of each colour on offer, one good cube swapped for a decoy, one good cube left out.
+    std::vector<float> oneOff;
     float bestDecoysOnly = 0;
 };
 
@@ -176,6 +177,11 @@ StageScores ScoreStage(ColorMixer& mixer, const Stage& stage) {
             *std::find(mix.begin(), mix.end(), out_) = decoy;
             out.oneOff.push_back(Score(mixer, stage, mix));
         }
+    for (const eng::Color& left : good) {
+        std::vector<eng::Color> mix = recipe;
+        mix.erase(std::find(mix.begin(), mix.end(), left));
+        out.oneOff.push_back(Score(mixer, stage, mix));
+    }
     std::vector<eng::Color> mix;
     ForEachMix(decoys, recipe.size(), mix, 0, [&](const std::vector<eng::Color>& m) {
         out.bestDecoysOnly = std::max(out.bestDecoysOnly, Score(mixer, stage, m));
