@@ -6,8 +6,8 @@
 
 #include "data/DamageID.h"
 #include "data/StageData.h"
-#include "data/StarCount.h"
 #include "data/StageID.h"
+#include "data/StarCount.h"
 #include "platform/math.h"
 
 namespace silicone {

@@ -1,6 +1,5 @@
 #include "level/StarRule.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "data/LevelData.h"
