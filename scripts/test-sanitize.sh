@@ -13,6 +13,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detec
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
+root=$PWD
 cd "$dir"
 if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
   # LeakSanitizer's own tracer can crash while it stops the threads at exit on a loaded machine
@@ -31,7 +32,7 @@ if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
 fi
 # The window path: ctest runs every test offscreen, so the real-window tests (one and four samples)
 # run here on their own.
-out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
+out=$(env -u SDL_VIDEODRIVER "$root/scripts/xvfb.sh" ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
   echo "$out"
   exit 1
 }
