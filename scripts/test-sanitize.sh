@@ -7,7 +7,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${SANITIZE_BUILD_DIR:-build-asan}
-BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo scripts/setup.sh -DSILICONE_SANITIZE=ON -DSILICONE_BENCH=OFF
+# The media the tools make do not depend on the sanitizers: where the normal build is set up, its
+# generated/ is brought up to date and used, and the tools are not built here again.
+media=
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build -j"$(nproc)" --target silicone-media
+  media=$PWD/build/generated
+fi
+# -O1, as the sanitizers advise, and line tables only (-g1): reports still name file and line, and the
+# build takes about half the compiler time of -O2 -g. lld links the instrumented tests several times
+# faster than the default linker.
+flags="-O1 -g1 -DNDEBUG"
+BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo SETUP_LABEL="sanitizer " scripts/setup.sh -DSILICONE_SANITIZE=ON \
+  -DSILICONE_BENCH=OFF -DSILICONE_MEDIA_DIR="$media" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+source scripts/took.sh
+start=$SECONDS
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
@@ -41,3 +56,4 @@ if ! grep -q "^\[  PASSED  \] 2 tests" <<<"$out" || grep -q "SKIPPED" <<<"$out";
   echo "test-sanitize: the real-window test did not run"
   exit 1
 fi
+took "sanitizer suite" "$start"
