@@ -14,6 +14,12 @@ enum class GameplaySounds : int32_t {
     SliceSound = 5,
     SiliconeRolling = 6,
     AccuracyJingle = 7,
+    // The shop's answers, after the design's entries.
+    CoinJingle = 8,
+    Purchase = 9,
+    CustomerGrumble = 10,
+    CustomerKnock = 11,
+    SiliconeCut = 12,
 };
 
 enum class BackgroundMusics : int32_t {

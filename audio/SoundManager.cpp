@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/UnixTime.h"
 #include "platform/codecs.h"
@@ -12,19 +13,26 @@ ENG_REGISTER(SoundManager)
 
 namespace {
 
-int64_t UnixClock() {
-    return eng::UnixTimeSeconds();
-}
-SoundManager::Clock gClock = &UnixClock;
+SoundManager::Clock gClock = nullptr;  // a test's clock; none: the run's own
 
 }  // namespace
 
 void SoundManager::SetClock(Clock clock) {
-    gClock = clock ? clock : &UnixClock;
+    gClock = clock;
+}
+
+int64_t SoundManager::ThrottleNow() {
+    if (gClock) return gClock();
+    const eng::Engine& e = engine();
+    if (!e.options.headless) return eng::UnixTimeSeconds();
+    // Headless frames step game time, many times faster than the wall clock: whole seconds of it,
+    // counted on from the Unix second the manager was made, so a recording plays as a player hears it.
+    return clockBase_ + static_cast<int64_t>(std::floor(e.time.realtimeSinceStartup));
 }
 
 void SoundManager::Awake() {
     interfaceSoundList.clear();
+    clockBase_ = eng::UnixTimeSeconds();
     interfaceSoundList.reserve(8);  // one per effect type: throttled plays allocate nothing later
     if (instance_ && instance_ != this) {
         eng::Destroy(&gameObject());
@@ -69,7 +77,7 @@ void SoundManager::PlaySound(GameplaySounds sound, bool ignoreTime, float _pause
     if (!isSoundOn) return;
     canPlay = true;
     if (!ignoreTime) {
-        const int64_t now = gClock();
+        const int64_t now = ThrottleNow();
         timeNow = now;
         auto it = std::find_if(interfaceSoundList.begin(), interfaceSoundList.end(),
                                [sound](const GSound& g) { return g.SoundType() == sound; });

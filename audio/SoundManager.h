@@ -1,5 +1,6 @@
 // Plays the game's effects and music by catalogue entry: effects at a random pitch inside the
-// catalogue's range, with a throttle of whole Unix seconds per effect type; music changes fade the
+// catalogue's range, with a throttle of whole Unix seconds per effect type (of game time in headless
+// runs, which step faster than the wall clock); music changes fade the
 // current track out and the new one in. One sound manager at a time, reached through Instance().
 #pragma once
 
@@ -23,8 +24,8 @@ public:
 
     static SoundManager* Instance() { return instance_; }
 
-    // Effect `sound` once on gameplayAS, throttled to one per _pauseTime seconds of Unix time unless
-    // ignoreTime.
+    // Effect `sound` once on gameplayAS, throttled to one per _pauseTime seconds of Unix time (game
+    // time when headless) unless ignoreTime.
     void PlaySound(GameplaySounds sound, bool ignoreTime, float _pauseTime);
     // Effect `sound` on the caller's source: once over what it plays, or as its (looping) clip.
     void PlaySound(GameplaySounds sound, eng::AudioSource* _source, bool _oneShot);
@@ -59,7 +60,8 @@ public:
     eng::AudioSource* MusicAS() const { return musicAS.get(); }
     bool IsMusicChanging() const { return IsRoutineRunning(musicCoroutine); }
 
-    // The Unix-time clock of the throttle (whole seconds); tests put a clock of their own here.
+    // The throttle's clock in whole seconds: a window's run reads Unix time, a headless (scripted,
+    // recorded or autoplayed) run the game's time; tests put a clock of their own here (null: none).
     using Clock = int64_t (*)();
     static void SetClock(Clock clock);
 
@@ -69,6 +71,7 @@ public:
 
 private:
     eng::Routine BackGroundMusicFading(const eng::AudioClip* clip, float newPercent);
+    int64_t ThrottleNow();
     void SetFactors();
 
     static inline SoundManager* instance_ = nullptr;
@@ -83,6 +86,7 @@ private:
     bool isSoundOn = true;
     bool isMusicOn = true;
     int64_t timeNow = 0;
+    int64_t clockBase_ = 0;  // headless: the Unix second game time counts on from
     int32_t musicK = 1;
     int32_t soundK = 1;
     float lastBgPercent = 0.0f;

@@ -1,6 +1,8 @@
 // Saved fill of one damage of a stage.
 #pragma once
 
+#include <cstdint>
+
 #include "data/DamageID.h"
 
 namespace silicone {
@@ -24,7 +26,10 @@ private:
 
 template <class B>
 void DamageData::Reflect(B& t) {
-    t.Field("_damageID", &DamageData::_damageID);
+    // An integer, as in LevelData: an identifier of a later version is kept.
+    t.Property(
+        "_damageID", [](const DamageData& d) { return static_cast<int32_t>(d._damageID); },
+        [](DamageData& d, int32_t v) { d._damageID = static_cast<DamageID>(v); });
     t.Field("_fill", &DamageData::_fill);
 }
 

@@ -47,8 +47,12 @@ std::unique_ptr<GameData> DataManager::LloadData() {
         return nullptr;
     }
     auto record = std::make_unique<silicone::GameData>();
-    const eng::json j = eng::json::parse(text, nullptr, false);
+    eng::json j = eng::json::parse(text, nullptr, false);
     eng::CodecContext ctx;
+    // A null user record or level list reads as an absent one: CheckDataFields gives empty ones.
+    if (j.is_object())
+        for (const char* member : {"userData", "levelsData"})
+            if (auto it = j.find(member); it != j.end() && it->is_null()) j.erase(it);
     if (j.is_discarded()) {
         ctx.error = "a JSON text";
     } else if (eng::FieldCodec<silicone::GameData>::Read(j, *record, ctx)) {

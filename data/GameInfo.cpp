@@ -1,5 +1,7 @@
 #include "data/GameInfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "data/DataManager.h"
@@ -9,6 +11,15 @@
 namespace silicone {
 
 ENG_REGISTER(GameInfo)
+
+namespace {
+
+// The balance stops at the ends of its 32-bit range rather than wrapping.
+int32_t SaturatedMoney(int64_t money) {
+    return static_cast<int32_t>(std::clamp<int64_t>(money, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 GameInfo& GameInfo::Bound(const eng::Ref<GameInfo>& ref, const char* facade) {
     GameInfo* info = ref.get();
@@ -162,15 +173,15 @@ int32_t GameInfo::User::Money() {
 void GameInfo::User::AddMoney(int32_t count) {
     GameInfo& info = Bound(gameInfo, "User");
     UserData& user = info.BoundUser();
-    user.SetMoney(user.Money() + count);
+    user.SetMoney(SaturatedMoney(static_cast<int64_t>(user.Money()) + count));
     info.SaveData();
 }
 
 void GameInfo::User::SpendMoney(int32_t count) {
     GameInfo& info = Bound(gameInfo, "User");
     UserData& user = info.BoundUser();
-    const int32_t left = user.Money() - count;
-    user.SetMoney(left < 0 ? 0 : left);
+    const int64_t left = static_cast<int64_t>(user.Money()) - count;
+    user.SetMoney(left < 0 ? 0 : SaturatedMoney(left));
     info.SaveData();
 }
 

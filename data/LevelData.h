@@ -62,8 +62,14 @@ void LevelData::Reflect(B& t) {
     t.Field("_levelName", &LevelData::_levelName);
     t.Field("_playAttempt", &LevelData::_playAttempt);
     t.Field("_gotStar", &LevelData::_gotStar);
-    t.Field("_stageID", &LevelData::_stageID);
-    t.Field("_damageID", &LevelData::_damageID);
+    // As integers: a record from a later version may name a stage or damage this one does not know;
+    // it is kept as it is (and found by no lookup).
+    t.Property(
+        "_stageID", [](const LevelData& l) { return static_cast<int32_t>(l._stageID); },
+        [](LevelData& l, int32_t v) { l._stageID = static_cast<silicone::StageID>(v); });
+    t.Property(
+        "_damageID", [](const LevelData& l) { return static_cast<int32_t>(l._damageID); },
+        [](LevelData& l, int32_t v) { l._damageID = static_cast<silicone::DamageID>(v); });
     t.Field("_targetColor", &LevelData::_targetColor);
     t.Field("_stageDatas", &LevelData::_stageDatas);
 }

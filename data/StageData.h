@@ -39,7 +39,10 @@ private:
 
 template <class B>
 void StageData::Reflect(B& t) {
-    t.Field("_stageID", &StageData::_stageID);
+    // An integer, as in LevelData: an identifier of a later version is kept.
+    t.Property(
+        "_stageID", [](const StageData& s) { return static_cast<int32_t>(s._stageID); },
+        [](StageData& s, int32_t v) { s._stageID = static_cast<StageID>(v); });
     t.Field("_accuracy", &StageData::_accuracy);
     t.Field("_damageDatas", &StageData::_damageDatas);
 }

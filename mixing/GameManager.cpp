@@ -27,7 +27,7 @@ ENG_REGISTER(GameManager)
 namespace {
 // A catalogue effect on the sound manager's own source; taps answer every time, not once a second.
 void Effect(int sound) {
-    if (SoundManagerLink* sounds = SoundManagerLink::Current()) sounds->PlayEffect(sound, true, 1.0f);
+    SoundManagerLink::PlayEffectNow(sound);
 }
 }  // namespace
 
@@ -151,7 +151,7 @@ void GameManager::OnKnifeEnd(int32_t machineID) {
             if (eng::GameObject* model = lump->SiliconeModel()) model->SetActive(false);
         }
         eng::Haptics::Pulse(eng::HapticType::RigidImpact);
-        Effect(SoundManagerLink::kSliceSound);
+        Effect(SoundManagerLink::kSiliconeCut);
         machine->StartRolling();
         machine->TwistSilicone();
         PlayMachineSound();

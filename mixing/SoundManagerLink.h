@@ -18,6 +18,11 @@ public:
     static constexpr int kSliceSound = 5;
     static constexpr int kSiliconeRolling = 6;
     static constexpr int kAccuracyJingle = 7;
+    static constexpr int kCoinJingle = 8;
+    static constexpr int kPurchase = 9;
+    static constexpr int kCustomerGrumble = 10;
+    static constexpr int kCustomerKnock = 11;
+    static constexpr int kSiliconeCut = 12;
 
     virtual ~SoundManagerLink() = default;
     static SoundManagerLink* Current() { return current_; }
@@ -27,6 +32,10 @@ public:
     // Effect `sound` once on the manager's own source; unless ignoreTime, at most once per pauseTime
     // seconds of Unix time. A link that has no source of its own plays nothing.
     virtual void PlayEffect(int /*sound*/, bool /*ignoreTime*/, float /*pauseTime*/) {}
+    // Effect `sound` once on the current manager's own source, unthrottled; nothing without a manager.
+    static void PlayEffectNow(int sound) {
+        if (current_) current_->PlayEffect(sound, true, 1.0f);
+    }
 
 private:
     static inline SoundManagerLink* current_ = nullptr;

@@ -248,6 +248,9 @@ struct AudioSettings {
     std::string deviceName;  // Device: empty for the default device
     std::string outPath;     // Loopback: the WAV file to write
     int sampleRate = 48000;  // Loopback
+    // The output limiter holds the sum under full scale, at the cost of about a millisecond of
+    // look-ahead; tests that compare rendered samples with their source one for one switch it off.
+    bool outputLimiter = true;
 };
 
 class AudioSystem final : public EngineSystem {

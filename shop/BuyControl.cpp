@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "mixing/ShopTutorialLink.h"
+#include "mixing/SoundManagerLink.h"
 #include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "shop/GainMoneyEffect.h"
@@ -49,8 +50,16 @@ void BuyControl::Awake() {
         ActiveValue = StoredActiveValue();
     else
         eng::PlayerPrefs::SetFloat(key, ActiveValue);
+    bought_ = eng::PlayerPrefs::GetInt(BoughtKey(), 0) == 1;
     if (ObjectNum == 0) return;
     AdjustPrice();
+    // A store written before the mark existed: an amount that covers a real price is a purchase, and
+    // gets its mark now, so that a later price rise keeps it. A price of 0 (no remote value yet) is no
+    // purchase to keep.
+    if (!bought_ && Amount > 0.0f && ActiveValue >= Amount) {
+        bought_ = true;
+        eng::PlayerPrefs::SetInt(BoughtKey(), 1);
+    }
     if (eng::Transform* tag = buyTransform.get()) buyCanvasLocalScale = tag->localScale();
     RefreshDisplay();
 }
@@ -77,11 +86,13 @@ void BuyControl::AdjustPrice() {
 void BuyControl::RefreshDisplay() {
     ActiveValue = StoredActiveValue();
     if (eng::Text* text = AmountText.get()) {
-        // Truncated toward zero, as an integer cast would.
-        const double rest = std::trunc(static_cast<double>(Amount) - static_cast<double>(ActiveValue));
+        // Truncated toward zero, as an integer cast would; nothing is left to pay for a bought item.
+        const double rest =
+            bought_ ? 0.0 : std::trunc(static_cast<double>(Amount) - static_cast<double>(ActiveValue));
         text->SetText(std::to_string(static_cast<long long>(rest)));
     }
-    if (eng::Image* fill = FillImage.get()) fill->SetFillAmount(Amount > 0.0f ? ActiveValue / Amount : 1.0f);
+    if (eng::Image* fill = FillImage.get())
+        fill->SetFillAmount(!bought_ && Amount > 0.0f ? ActiveValue / Amount : 1.0f);
 }
 
 int32_t BuyControl::Price(float amount) {
@@ -104,10 +115,13 @@ void BuyControl::TryPurchaseItem() {
         puncTween = eng::Tweens::PunchScale(*tag, buyCanvasLocalScale * kPunchFactor, kPunchTime, 10, 1.0f);
         return;
     }
+    SoundManagerLink::PlayEffectNow(SoundManagerLink::kPurchase);
     completeEvent.Invoke();
     isComplete = true;
     ActiveValue = Amount;
+    bought_ = true;
     eng::PlayerPrefs::SetFloat(StorageKey(), ActiveValue);
+    eng::PlayerPrefs::SetInt(BoughtKey(), 1);
     // The balance and the item reach the disk together, in one transaction.
     eng::PlayerPrefs::Save();
     if (ShopTutorialLink* tutorial = ShopTutorialLink::Running())

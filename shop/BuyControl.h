@@ -1,5 +1,6 @@
 // A price tag of the shop: an item (machine, queue place or colour) that counts as bought once its
-// paid amount reaches its price. The paid amount is kept in the persistent store under the tag's key.
+// paid amount reaches its price. The paid amount is kept in the persistent store under the tag's key;
+// a purchase also stores a mark beside it, so that the item stays bought when its price rises later.
 #pragma once
 
 #include <array>
@@ -50,7 +51,10 @@ public:
 
     // "Active_" + kind + "_" + ObjectNum + stageNumb ("Active_machine_10").
     std::string StorageKey() const;
-    bool IsBought() const { return ActiveValue >= Amount; }
+    // The purchase mark beside the amount: StorageKey() + "_bought", the integer 1 once paid for.
+    std::string BoughtKey() const { return StorageKey() + "_bought"; }
+    // Paid for (whatever the price is now), or the amount paid covers today's price.
+    bool IsBought() const { return bought_ || ActiveValue >= Amount; }
     // The stored amount paid; one that is not a float, not finite or negative reads as 0 (not bought).
     float StoredActiveValue() const;
 
@@ -71,6 +75,8 @@ public:
 private:
     void AdjustPrice();
     void RefreshDisplay();
+
+    bool bought_ = false;
 };
 
 template <class B>

@@ -6,6 +6,7 @@
 #include "app/LogText.h"
 #include "mixing/GameManager.h"
 #include "mixing/ShopTutorialLink.h"
+#include "mixing/SoundManagerLink.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -90,6 +91,9 @@ eng::Routine CharacterControllerGame::WalkingControl() {
         return a->remainingDistance() <= kArrivedWithin || engine().time.time >= giveUpAt;
     }};
     if (giveColorColorBool) co_return;  // served while walking in: it is leaving already
+    // Customers arriving together knock once.
+    if (SoundManagerLink* sounds = SoundManagerLink::Current())
+        sounds->PlayEffect(SoundManagerLink::kCustomerKnock, false, 1.0f);
     inQueue = true;
     timer_active = true;
     timer = wait_time;
@@ -120,6 +124,7 @@ void CharacterControllerGame::Update() {
         bubble->speed = 1.0f;
     }
     if (timer <= 0.0f) {
+        SoundManagerLink::PlayEffectNow(SoundManagerLink::kCustomerGrumble);
         FreePlace();
         timer_active = false;
         inQueue = false;
@@ -144,6 +149,7 @@ void CharacterControllerGame::GiveColor(float rate) {
         if (effect) effect->MatchRateShow(rate, &gameObject(), true);
         if (MoneyManager* money = MoneyManager::Instance())
             money->MoneyAdd(static_cast<float>(ChangeValue), rate);
+        SoundManagerLink::PlayEffectNow(SoundManagerLink::kCoinJingle);
         if (eng::ParticleSystem* p = ShockParticle.get()) p->Play();
         HappyAnim();
         inQueue = false;
@@ -154,6 +160,7 @@ void CharacterControllerGame::GiveColor(float rate) {
     } else {
         if (effect) effect->MatchRateShow(rate, &gameObject(), false);
         AngryAnim();
+        SoundManagerLink::PlayEffectNow(SoundManagerLink::kCustomerGrumble);
         if (eng::ParticleSystem* p = AngryParticle.get()) p->Play();
         FreePlace();
         timer_active = false;

@@ -67,7 +67,9 @@ void ColorPurchaseController::UpdateList() {
         } else if (i > 0) {
             ShowTag(i, Bought(i - 1));
         }
-        if (i == 1 && ShopTutorialLink::Running()) ShowTag(2, false);
+        // While the tutorial runs it offers colour 2 itself: held back after colour 1 and after colour
+        // 2's own step, which would otherwise offer it again.
+        if ((i == 1 || i == 2) && ShopTutorialLink::Running()) ShowTag(2, false);
     }
 }
 

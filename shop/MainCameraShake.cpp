@@ -22,7 +22,8 @@ void MainCameraShake::CameraShakePosition() {
     eng::Tweens::CompleteTarget(tr);
     const eng::Vector3 rest = tr.localPosition();
     eng::Ref<eng::Transform> self(&tr);
-    eng::Tweens::By(*this).ShakePosition(tr, 0.3f, 0.3f, 5, 90.0f, false, true).OnComplete([self, rest] {
+    shake_ = eng::Tweens::By(*this).ShakePosition(tr, 0.3f, 0.3f, 5, 90.0f, false, true);
+    shake_.OnComplete([self, rest] {
         if (self) self->SetLocalPosition(rest);
     });
 }

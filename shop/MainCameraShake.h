@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "platform/tween.h"
 
 namespace silicone {
 
@@ -9,7 +10,11 @@ class MainCameraShake final : public eng::Component {
     ENG_COMPONENT(MainCameraShake, eng::Component)
 public:
     template <class B>
-    static void Reflect(B&) {}
+    static void Reflect(B& t) {
+        t.Property(
+            "shaking", [](const MainCameraShake& c) { return c.shake_.IsActive(); },
+            [](MainCameraShake&, bool) {});
+    }
 
     static MainCameraShake* Instance() { return instance_.get(); }
 
@@ -19,6 +24,8 @@ public:
     void OnDestroy() override;
 
 private:
+    eng::Tween shake_;
+
     static inline eng::Ref<MainCameraShake> instance_;
 };
 

@@ -1,5 +1,6 @@
 #include "shop/MoneyManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,14 +45,22 @@ void MoneyManager::Store() const {
 }
 
 int32_t MoneyManager::Payment(float value, float rate) {
-    const float product = rate * value;
-    return static_cast<int32_t>(product / 100.0f);
+    const float paid = rate * value / 100.0f;
+    // Truncated toward zero; an amount beyond the balance's range pays its end (NaN pays nothing).
+    if (!(paid == paid)) return 0;
+    if (paid >= 2147483647.0f) return INT32_MAX;
+    if (paid <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(paid);
+}
+
+int32_t MoneyManager::Saturated(int64_t balance) {
+    return static_cast<int32_t>(std::clamp<int64_t>(balance, INT32_MIN, INT32_MAX));
 }
 
 void MoneyManager::MoneyAdd(float value, float rate) {
     if (GainMoneyEffect* effect = GainMoneyEffect::Instance()) effect->EffectStart();
     eng::Log::Info("MatchRate = " + LogText::Of(rate));
-    MyMoney += Payment(value, rate);
+    MyMoney = Saturated(static_cast<int64_t>(MyMoney) + Payment(value, rate));
     MoneyUpgrade();
     ShopTutorialLink* tutorial = ShopTutorialLink::Running();
     if (!tutorial) return;
@@ -67,7 +76,7 @@ void MoneyManager::MoneyAdd(float value, float rate) {
 
 bool MoneyManager::MoneyTakeOut(int32_t amount) {
     if (static_cast<int64_t>(MyMoney) - amount < 0) return false;
-    MyMoney -= amount;
+    MyMoney = Saturated(static_cast<int64_t>(MyMoney) - amount);
     MoneyUpgrade();
     return true;
 }

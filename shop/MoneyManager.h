@@ -40,6 +40,8 @@ public:
 
     // What a serve pays, in 32-bit floats as the game computes it.
     static int32_t Payment(float value, float rate);
+    // A balance held within the 32-bit range: it stops at either end rather than wrapping.
+    static int32_t Saturated(int64_t balance);
 
     void Awake() override;
     void Start() override;

@@ -82,6 +82,7 @@ void QueueActive::QueueActiveOnList(int32_t i) {
     if (eng::GameObject* place = Part(at, 0)) place->SetActive(true);
     if (eng::GameObject* burst = Part(at, 3))
         if (auto* particles = burst->GetComponent<eng::ParticleSystem>()) particles->Play();
+    if (MainCameraShake* shake = MainCameraShake::Instance()) shake->CameraShakePosition();
     eng::Haptics::Pulse(eng::HapticType::RigidImpact);
     ShowTag(at, false);
     if (at + 1 < buyControlList.size()) {

@@ -7,7 +7,12 @@
 //   VictoryJingle.wav    a rising major arpeggio onto a ringing chord
 //   FailJingle.wav       a falling, drooping four-note figure
 //   AccuracyJingle.wav   a quick sparkling run upward
-//   SliceSound.wav       0.6 s loop: a blade scraping through putty
+//   SliceSound.wav       0.6 s loop: a blade scraping through putty (the knife while it moves)
+//   CoinJingle.wav       coins on the counter: a customer pays
+//   Purchase.wav         a thump and a rising chime: something bought
+//   CustomerGrumble.wav  a low, falling "hmph": a customer leaves angry
+//   CustomerKnock.wav    two soft wooden knocks: a customer arrives at the counter
+//   SiliconeCut.wav      a blade through putty, a wet parting and a small thud: a lump cut
 //   GameBG.ogg           80 s loop: a light, easy groove in C major, with a contrasting middle part
 //   MainMenuBG.ogg       about 46 s loop: a slower, dreamier tune in F major
 //   make_sounds OUTDIR
@@ -36,6 +41,51 @@ std::vector<int16_t> ToPcm(const std::vector<double>& x, double peak) {
     for (size_t i = 0; i < x.size(); ++i)
         out[i] = static_cast<int16_t>(std::lround(m > 0 ? x[i] / m * peak * 32767.0 : 0.0));
     return out;
+}
+
+// Evens out a one-shot's level: a peak limiter (instant attack through a short look-ahead, a smooth
+// release) that holds the envelope to `ratio` of the clip's peak, so that once normalised the sound is
+// louder without its peaks clipping. For one-shots only: a loop's limiter state would not meet itself.
+std::vector<double> Limit(const std::vector<double>& x, double ratio, double releaseSeconds = 0.06) {
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::fabs(v));
+    if (peak <= 0) return x;
+    const double threshold = ratio * peak;
+    const size_t ahead = static_cast<size_t>(0.002 * kRate);
+    const double release = std::exp(-1.0 / (releaseSeconds * kRate));
+    // The gain each sample needs, then its running minimum over the look-ahead, then smoothed.
+    std::vector<double> need(x.size());
+    for (size_t i = 0; i < x.size(); ++i) need[i] = std::min(1.0, threshold / std::max(1e-12, std::fabs(x[i])));
+    std::vector<double> out(x.size());
+    double g = 1.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        double target = 1.0;
+        for (size_t k = i; k < std::min(x.size(), i + ahead); ++k) target = std::min(target, need[k]);
+        // Falls fast enough to reach the target within the look-ahead, rises slowly.
+        g = target < g ? g + (target - g) * 0.5 : target + (g - target) * release;
+        g = std::min(g, need[i]);
+        out[i] = x[i] * g;
+    }
+    return out;
+}
+
+// Warms a one-shot up: a soft saturation (tanh, `drive` times over the clip's peak) that rounds its
+// peaks off, so that once normalised its body is louder. Like tape driven hard: more harmonics, no
+// hard edge.
+std::vector<double> Saturate(const std::vector<double>& x, double drive) {
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::fabs(v));
+    std::vector<double> out(x.size());
+    for (size_t i = 0; i < x.size(); ++i) out[i] = peak > 0 ? std::tanh(drive * x[i] / peak) : 0.0;
+    return out;
+}
+
+// A gentle one-pole low-pass at `hz`: takes the fizz off what saturation adds up high.
+std::vector<double> Mellow(std::vector<double> x, double hz) {
+    const double a = 1.0 - std::exp(-2 * kPi * hz / kRate);
+    double y = 0;
+    for (double& v : x) v = y += a * (v - y);
+    return x;
 }
 
 struct Noise {
@@ -230,6 +280,137 @@ std::vector<double> Accuracy() {
     return x;
 }
 
+// ---- the shop's answers ---------------------------------------------------------------------
+
+// Coins dropped on a counter: two bright metallic clinks, then a short shimmer.
+std::vector<double> Coins() {
+    std::vector<double> x(static_cast<size_t>(0.7 * kRate), 0.0);
+    Noise noise{31337};
+    // A coin's partials are inharmonic; each clink rings briefly.
+    auto clink = [&](double at, double hz, double level) {
+        const size_t start = static_cast<size_t>(at * kRate);
+        const double ratios[] = {1.0, 2.32, 3.87, 5.41};
+        for (size_t i = 0; start + i < x.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            if (t > 0.45) break;
+            double s = 0;
+            for (int k = 0; k < 4; ++k)
+                s += std::sin(2 * kPi * hz * ratios[k] * t + k) * std::exp(-t / (0.12 / (1 + k))) / (1 + k);
+            s += 0.3 * noise() * std::exp(-t / 0.003);  // the strike
+            x[start + i] += level * std::min(1.0, t / 0.0008) * std::min(1.0, (0.45 - t) / 0.08) * s;
+        }
+    };
+    clink(0.00, 2093.0, 1.0);   // C7
+    clink(0.085, 2637.0, 0.9);  // E7
+    clink(0.16, 3136.0, 0.6);   // G7
+    FadeEdges(x, 0.001, 0.08);
+    return x;
+}
+
+// A purchase: a low soft thump and a bright rising two-note chime over it.
+std::vector<double> Purchase() {
+    std::vector<double> x(static_cast<size_t>(0.9 * kRate), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < static_cast<size_t>(0.18 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * (120.0 * std::exp(-t * 12.0) + 70.0) / kRate;
+        x[i] += 0.7 * std::sin(phase) * std::min(1.0, t / 0.003) * std::exp(-t / 0.05);
+    }
+    Bell(x, 0.02, Midi(79), 0.5, 0.7, 0.18);  // G5
+    Bell(x, 0.14, Midi(84), 0.74, 0.8, 0.3);  // C6
+    Bell(x, 0.14, Midi(88), 0.74, 0.3, 0.3);  // E6 above it
+    FadeEdges(x, 0.001, 0.06);
+    return x;
+}
+
+// A grumble: a low voiced "hmph" (a buzz through two vowel resonances) that falls and closes.
+std::vector<double> Grumble() {
+    const size_t n = static_cast<size_t>(0.75 * kRate);
+    std::vector<double> x(n, 0.0);
+    // Two resonators (formants of a closed "uh"-like vowel) fed by a glottal-like pulse train.
+    struct Reso {
+        double y1 = 0, y2 = 0;
+        double Step(double in, double hz, double bw) {
+            const double r = std::exp(-kPi * bw / kRate), w = 2 * kPi * hz / kRate;
+            const double y = in * (1 - r) + 2 * r * std::cos(w) * y1 - r * r * y2;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    } f1, f2;
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Two syllables: "hm-" then a longer, lower "-ph" that droops.
+        const double pitch = t < 0.28 ? 150.0 - 20.0 * t : 135.0 * std::pow(0.6, (t - 0.28) / 0.47);
+        phase += pitch / kRate;
+        const double pulse = phase - std::floor(phase) < 0.08 ? 1.0 : 0.0;
+        const double src = pulse - 0.08;
+        const double open = t < 0.28 ? 1.0 : 1.0 - 0.5 * (t - 0.28) / 0.47;  // the mouth closes
+        const double s = f1.Step(src, 450.0 * open + 250.0, 90.0) + 0.6 * f2.Step(src, 1100.0 * open + 300.0, 140.0);
+        // "hm-": up and down to silence; "-ph": in at once, then closing to silence at the end.
+        const double env = t < 0.28 ? std::pow(std::sin(kPi * t / 0.28), 0.7)
+                                    : std::min(1.0, (t - 0.28) / 0.03) * std::pow(1.0 - (t - 0.28) / 0.47, 1.5);
+        x[i] = s * env;
+    }
+    FadeEdges(x, 0.01, 0.06);
+    return x;
+}
+
+// A soft knock: two short, damped wooden taps.
+std::vector<double> Knock() {
+    std::vector<double> x(static_cast<size_t>(0.32 * kRate), 0.0);
+    Noise noise{2024};
+    for (double at : {0.0, 0.13}) {
+        const size_t start = static_cast<size_t>(at * kRate);
+        double y1 = 0, y2 = 0;
+        for (size_t i = 0; start + i < x.size() && i < static_cast<size_t>(0.12 * kRate); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            // A wooden body: a resonance round 420 Hz struck by a click of noise, and a low thud.
+            const double r = 0.9985, w = 2 * kPi * 420.0 / kRate;
+            const double strike = noise() * std::exp(-t / 0.0015);
+            const double y = 2 * r * std::cos(w) * y1 - r * r * y2 + strike * 0.08;
+            y2 = y1;
+            y1 = y;
+            const double thud = 0.5 * std::sin(2 * kPi * 160.0 * t) * std::exp(-t / 0.02);
+            x[start + i] += (y * std::exp(-t / 0.03) + thud) * (at == 0.0 ? 1.0 : 0.8);
+        }
+    }
+    FadeEdges(x, 0.0005, 0.03);
+    return x;
+}
+
+// The cut: a blade drawn through putty. A soft, low-passed slide whose band falls as the blade goes
+// deeper, a wet squelch as the lump parts, and a small thud when the blade meets the table.
+std::vector<double> Cut() {
+    const size_t n = static_cast<size_t>(0.55 * kRate);
+    std::vector<double> x(n, 0.0);
+    Noise noise{9090};
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, lp = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        if (t > 0.34) break;
+        const double f = 1800.0 * std::pow(0.3, t / 0.34);  // 1.8 kHz down to about 550 Hz
+        const double q = 2.0, w = 2 * kPi * f / kRate, alpha = std::sin(w) / (2 * q);
+        const double b0 = alpha, b2 = -alpha, a0 = 1 + alpha, a1 = -2 * std::cos(w), a2 = 1 - alpha;
+        const double in = noise();
+        const double y = (b0 * in + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1, x1 = in, y2 = y1, y1 = y;
+        lp += 0.25 * (y - lp);  // takes the edge off what is left above the band
+        const double env = std::sin(kPi * std::min(1.0, t / 0.34)) * (0.6 + 0.4 * std::sin(2 * kPi * 9.0 * t));
+        x[i] += 30.0 * lp * env;
+    }
+    Squelch(x, static_cast<int>(0.2 * kRate), 0.3, 700, 190, noise);
+    double phase = 0;
+    for (size_t i = static_cast<size_t>(0.3 * kRate), k = 0; i < n; ++i, ++k) {
+        const double t = static_cast<double>(k) / kRate;
+        phase += 2 * kPi * (110.0 * std::exp(-t * 20.0) + 60.0) / kRate;
+        x[i] += 0.35 * std::sin(phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.04);
+    }
+    FadeEdges(x, 0.004, 0.05);
+    return x;
+}
+
 // ---- music ----------------------------------------------------------------------------------
 
 // A stereo track whose every note wraps round the loop's end, so the loop has no seam.
@@ -371,9 +552,34 @@ std::vector<float> Render(const Song& song, uint32_t seed) {
                 Note(tr, Voice::Shaker, t0 + e * 0.5 * beat, 0, 0.08, e % 2 ? 0.05 : 0.03, 0.3, noise);
         }
     }
+    // Levelled like the one-shots, but round the loop: the limiter runs over it twice and keeps the
+    // second pass, so its gain at the end meets its start.
     double m = 0;
     for (size_t i = 0; i < tr.size(); ++i) m = std::max({m, std::fabs(tr.l[i]), std::fabs(tr.r[i])});
-    const double gain = m > 0 ? 0.5 / m : 0.0;
+    {
+        const double threshold = 0.6 * m, release = std::exp(-1.0 / (0.08 * kRate));
+        const size_t n = tr.size(), ahead = static_cast<size_t>(0.002 * kRate);
+        auto need = [&](size_t i) {
+            const double v = std::max(std::fabs(tr.l[i % n]), std::fabs(tr.r[i % n]));
+            return std::min(1.0, threshold / std::max(1e-12, v));
+        };
+        std::vector<double> gains(n);
+        double g = 1.0;
+        for (size_t pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                double target = 1.0;
+                for (size_t k = i; k < i + ahead; ++k) target = std::min(target, need(k));
+                g = target < g ? g + (target - g) * 0.5 : target + (g - target) * release;
+                g = std::min(g, need(i));
+                gains[i] = g;
+            }
+        m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            tr.l[i] *= gains[i], tr.r[i] *= gains[i];
+            m = std::max({m, std::fabs(tr.l[i]), std::fabs(tr.r[i])});
+        }
+    }
+    const double gain = m > 0 ? 0.4 / m : 0.0;
     std::vector<float> out(tr.size() * 2);
     for (size_t i = 0; i < tr.size(); ++i) {
         out[2 * i] = static_cast<float>(tr.l[i] * gain);
@@ -460,16 +666,22 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    // Peaks: the loops that run together stay low, so the hum, the squish, an effect and the music
-    // (at its 0.7 volume) add up without clipping.
-    const bool ok = Write(out / "MachineHum.wav", "MachineHum", ToPcm(Hum(), 0.3)) &&
+    // Levels: the effects sit well above the music (one-shots evened out by a limiter, then normalised
+    // high); the loops that run together stay lower. What still adds up past full scale at a busy
+    // moment is caught by the output limiter.
+    const bool ok = Write(out / "MachineHum.wav", "MachineHum", ToPcm(Hum(), 0.35)) &&
                     Write(out / "SiliconeSquish.wav", "SiliconeSquish", ToPcm(Squish(), 0.7)) &&
-                    Write(out / "ButtonClick.wav", "ButtonClick", ToPcm(Click(), 0.5)) &&
-                    Write(out / "Deformation.wav", "Deformation", ToPcm(Deform(), 0.6)) &&
-                    Write(out / "VictoryJingle.wav", "VictoryJingle", ToPcm(Victory(), 0.5)) &&
-                    Write(out / "FailJingle.wav", "FailJingle", ToPcm(Fail(), 0.25)) &&
-                    Write(out / "AccuracyJingle.wav", "AccuracyJingle", ToPcm(Accuracy(), 0.45)) &&
-                    Write(out / "SliceSound.wav", "SliceSound", ToPcm(Slice(), 0.3)) &&
+                    Write(out / "ButtonClick.wav", "ButtonClick", ToPcm(Limit(Click(), 0.5), 0.65)) &&
+                    Write(out / "Deformation.wav", "Deformation", ToPcm(Saturate(Deform(), 3), 0.75)) &&
+                    Write(out / "VictoryJingle.wav", "VictoryJingle", ToPcm(Limit(Victory(), 0.6), 0.8)) &&
+                    Write(out / "FailJingle.wav", "FailJingle", ToPcm(Fail(), 0.35)) &&
+                    Write(out / "AccuracyJingle.wav", "AccuracyJingle", ToPcm(Limit(Accuracy(), 0.6), 0.75)) &&
+                    Write(out / "SliceSound.wav", "SliceSound", ToPcm(Slice(), 0.45)) &&
+                    Write(out / "CoinJingle.wav", "CoinJingle", ToPcm(Limit(Coins(), 0.15), 0.75)) &&
+                    Write(out / "Purchase.wav", "Purchase", ToPcm(Saturate(Purchase(), 2), 0.65)) &&
+                    Write(out / "CustomerGrumble.wav", "CustomerGrumble", ToPcm(Saturate(Grumble(), 3), 0.7)) &&
+                    Write(out / "CustomerKnock.wav", "CustomerKnock", ToPcm(Saturate(Knock(), 2), 0.7)) &&
+                    Write(out / "SiliconeCut.wav", "SiliconeCut", ToPcm(Mellow(Saturate(Limit(Cut(), 0.3), 2.5), 3500), 0.8)) &&
                     WriteMusic(out / "GameBG.ogg", GameSong(), 99) &&
                     WriteMusic(out / "MainMenuBG.ogg", MenuSong(), 98);
     return ok ? 0 : 1;

@@ -50,7 +50,9 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
                 Log::Warning("Audio: no sound device; the game runs silent");
                 return;
             }
-            device->context = alcCreateContext(device->device, nullptr);
+            // The output limiter keeps a loud moment (several effects over the music) from clipping.
+            const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, settings_.outputLimiter ? ALC_TRUE : ALC_FALSE, 0};
+            device->context = alcCreateContext(device->device, attrs);
             if (!device->context || !alcMakeContextCurrent(device->context)) {
                 Log::Warning("Audio: cannot create an audio context; the game runs silent");
                 return;
@@ -76,8 +78,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
                 return;
             }
             // Float output: OpenAL dithers integer output, and rounding here keeps the file exact.
+            // With the limiter a player's device has, so that the file is what a player hears.
             const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, sampleRate_, 0};
+                                    ALC_FREQUENCY, sampleRate_, ALC_OUTPUT_LIMITER_SOFT,
+                                    settings_.outputLimiter ? ALC_TRUE : ALC_FALSE, 0};
             device->context = alcCreateContext(device->device, attrs);
             if (!device->context || !alcMakeContextCurrent(device->context)) {
                 Log::Error(fmt::format("Audio: cannot create a loopback context; nothing is written to {}",

@@ -1,5 +1,6 @@
 // The game's generated sounds: loops meet themselves without a jump, one-shots start and end at
-// silence, nothing is near clipping, and the jingles move the way they should.
+// silence, no clip reaches within 1 dB of full scale (what several add up to past it, the output
+// limiter catches), and the jingles move the way they should.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,13 +42,14 @@ TEST(GameSounds, LoopsJoinSeamlesslyAndOneShotsStartAndEndSilent) {
     } clips[] = {{"MachineHum.wav", true},     {"SiliconeSquish.wav", true}, {"SliceSound.wav", true},
                  {"GameBG.ogg", true},         {"MainMenuBG.ogg", true},     {"ButtonClick.wav", false},
                  {"Deformation.wav", false},   {"VictoryJingle.wav", false}, {"FailJingle.wav", false},
-                 {"AccuracyJingle.wav", false}};
+                 {"AccuracyJingle.wav", false}, {"CoinJingle.wav", false},   {"Purchase.wav", false},
+                 {"CustomerGrumble.wav", false}, {"CustomerKnock.wav", false}, {"SiliconeCut.wav", false}};
     for (const auto& c : clips) {
         const eng::AudioClip clip = Media(c.file);
         if (!clip.IsValid()) continue;
         double peak = 0;
         for (int16_t s : clip.samples()) peak = std::max(peak, std::fabs(s / 32767.0));
-        EXPECT_LT(peak, 0.8) << c.file;
+        EXPECT_LT(peak, 0.89) << c.file;
         EXPECT_GT(peak, 0.1) << c.file;
         const double seam = std::fabs(Sample(clip, 0) - Sample(clip, clip.frames() - 1));
         if (c.loop) {

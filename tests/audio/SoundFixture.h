@@ -45,6 +45,7 @@ protected:
         s.output = eng::AudioOutput::Loopback;
         s.outPath = wavPath_;
         s.sampleRate = kRate;
+        s.outputLimiter = false;  // rendered samples are compared with their sources one for one
         audio = engine.AddSystem(std::make_unique<eng::AudioSystem>(engine, s));
         gUnixNow = 1000;
         silicone::SoundManager::SetClock(&TestClock);

@@ -83,6 +83,31 @@ TEST_F(SoundTest, ThrottleDropsASecondRequestWithinOneUnixSecondAndIgnoreTimeAlw
     }
 }
 
+// A headless run is many times faster than real time: its throttle counts the seconds of the game, so
+// that what it records is what a player hears.
+TEST_F(SoundTest, HeadlessThrottleCountsGameSeconds) {
+    WriteToneWav("clips/squelch.wav", 1000.0, 0.05);
+    WriteText("SoundMeta.json", Meta(1, 1, R"([{"soundType": 1, "clip": "clips/squelch.wav"}])"));
+    silicone::SoundManager::SetClock(nullptr);  // the run's own clock
+    ASSERT_TRUE(engine.options.headless);
+    SoundManager* sm = MakeManager();
+    Frames(2);
+    // From just after a whole second of game time, a request every frame for (nearly) 5 s.
+    const auto second = [&] { return static_cast<int64_t>(engine.time.realtimeSinceStartup); };
+    for (const int64_t s = second(); second() == s;) Frames(1);
+    int played = 0;
+    int64_t first = 0;
+    for (int frame = 0; frame < 5 * 120 - 2; ++frame) {
+        sm->PlaySound(GameplaySounds::SiliconeMachine, false, 1.0f);
+        if (frame == 0) first = sm->TimeNow();
+        played += sm->CanPlay();
+        Frames(1);
+    }
+    EXPECT_EQ(played, 5);
+    ASSERT_EQ(sm->InterfaceSoundList().size(), 1u);
+    EXPECT_EQ(sm->InterfaceSoundList()[0].LastPlayTime() - first, 4);
+}
+
 TEST_F(SoundTest, ButtonClickPlaysOnEveryClickWithoutThrottle) {
     WriteToneWav("clips/click.wav", 1000.0, 0.05);
     WriteText("SoundMeta.json", Meta(1, 1, R"([{"soundType": 0, "clip": "clips/click.wav"}])"));

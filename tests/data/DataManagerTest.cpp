@@ -104,6 +104,58 @@ TEST(DataManager, AnUnusableStoredRecordIsReplacedByAFreshOne) {
     }
 }
 
+// A record from a later version keeps everything: identifiers this version does not know stay as their
+// integers and are written back unchanged, and a null user record or level list reads as an empty one.
+TEST(DataManager, ARecordFromALaterVersionIsKeptWhole) {
+    auto level = [](int stage, int damage, int stageEntry, int damageEntry) {
+        return R"([{"_levelName":"Level_01","_playAttempt":4,"_gotStar":true,"_stageID":)" +
+               std::to_string(stage) + R"(,"_damageID":)" + std::to_string(damage) +
+               R"(,"_targetColor":{"r":0.1,"g":0.2,"b":0.3,"a":1.0},"_stageDatas":[{"_stageID":)" +
+               std::to_string(stageEntry) + R"(,"_accuracy":0.5,"_damageDatas":[{"_damageID":)" +
+               std::to_string(damageEntry) + R"(,"_fill":0.25}]}]}])";
+    };
+    const std::string user =
+        R"({"_money":1234,"_elixir":0,"_currentGroupID":0,"_currentLevel":2,"_currentLocation":0,)"
+        R"("_selectLevel":true,"_lastLaunchDate":"","_isTutorialDone":true})";
+    const std::string freshUser =
+        R"({"_money":0,"_elixir":0,"_currentGroupID":0,"_currentLevel":0,"_currentLocation":0,)"
+        R"("_selectLevel":false,"_lastLaunchDate":"","_isTutorialDone":false})";
+    auto record = [](const std::string& version, const std::string& u, const std::string& levels) {
+        return R"({"_appVersion":")" + version + R"(","userData":)" + u + R"(,"levelsData":)" + levels + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string user, levels;              // as stored by the later version
+        std::string loadedUser, loadedLevels;  // as this version holds and writes them
+        bool stageFound;                       // the current stage has an entry
+    };
+    const Case cases[] = {
+        {"a stage 4", user, level(4, 1, 1, 1), user, level(4, 1, 1, 1), false},
+        {"a damage 4, a stage entry 7", user, level(1, 4, 7, -2), user, level(1, 4, 7, -2), false},
+        {"a null userData", "null", level(1, 1, 1, 1), freshUser, level(1, 1, 1, 1), true},
+        {"a null levelsData", user, "null", user, "[]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataWorld w(std::string("data-later-") + std::to_string(&c - cases));
+        w.prefs->SetString(DataManager::PREF_KEY, record("9.0", c.user, c.levels));
+        w.lines.clear();
+        w.data->LoadData();
+        EXPECT_FALSE(w.Logged("CreateData"));
+        EXPECT_EQ(w.CountLogged("warning: "), 0);
+        const std::string loaded = record(kVersion, c.loadedUser, c.loadedLevels);
+        const GameData& g = *w.data->GameData();
+        EXPECT_EQ(eng::ToJson(g), loaded);
+        // The current stage is looked up by its identifier: one this version does not know is absent.
+        const bool found =
+            !g.LevelsData().empty() && g.LevelsData()[0].GetStageData(g.LevelsData()[0].StageID());
+        EXPECT_EQ(found, c.stageFound);
+        // Saved again, the unknown values are there as they were read.
+        w.data->SaveGameData();
+        EXPECT_EQ(StoredRecord(w), loaded);
+    }
+}
+
 TEST(DataManager, MissingMembersReadAsZeroFalseOrEmpty) {
     DataWorld w("data-missing");
     w.prefs->SetString(DataManager::PREF_KEY, R"({"levelsData":[{"_levelName":"L"}],"extra":[1]})");

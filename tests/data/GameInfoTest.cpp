@@ -126,6 +126,21 @@ TEST(GameInfo, SpendingNeverGoesBelowZero) {
     EXPECT_EQ(StoredNow(w).UserData().Money(), 50);
 }
 
+TEST(GameInfo, MoneySaturatesAtTheEndsOfItsRange) {
+    DataWorld w("info-money-top");
+    w.data->LoadData();
+    w.AddGameInfo({});
+    GameInfo::User::AddMoney(2147483600);
+    GameInfo::User::AddMoney(100);
+    EXPECT_EQ(GameInfo::User::Money(), 2147483647);
+    EXPECT_EQ(StoredNow(w).UserData().Money(), 2147483647);
+    GameInfo::User::SpendMoney(-2147483647 - 1);  // a negative spend adds, up to the top as well
+    EXPECT_EQ(GameInfo::User::Money(), 2147483647);
+    GameInfo::User::SpendMoney(2147483647);
+    GameInfo::User::AddMoney(-2147483647 - 1);
+    EXPECT_EQ(GameInfo::User::Money(), -2147483647 - 1);
+}
+
 TEST(GameInfo, ALevelListedTwiceIsADesignerError) {
     DataWorld w("info-twice");
     const auto a = MakeLevel("A", {1});

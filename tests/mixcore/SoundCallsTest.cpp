@@ -74,7 +74,7 @@ TEST_F(SoundCallsTest, EachStepOfAToyIsHeard) {
     machine->hasCoolDown = false;
     machine->currentColor = eng::Color(0, 1, 1, 1);
     gm->CubeToMachine(0);
-    EXPECT_EQ(sounds.effects.back(), SoundManagerLink::kSliceSound) << "the cut";
+    EXPECT_EQ(sounds.effects.back(), SoundManagerLink::kSiliconeCut) << "the cut";
     ASSERT_EQ(sounds.effects.size(), 3u);
 
     gm->OnDownProduct(machine->twistOut.get());

@@ -20,6 +20,11 @@ TEST(MoneyPayment, TruncatesTheScaledOffer) {
         EXPECT_EQ(MoneyManager::Payment(c.value, c.rate), c.paid) << c.value << " at " << c.rate;
 }
 
+TEST(MoneyPayment, AnOfferBeyondTheLargestBalancePaysTheLargest) {
+    EXPECT_EQ(MoneyManager::Payment(3e9f, 100.0f), 2147483647);
+    EXPECT_EQ(MoneyManager::Payment(1e38f, 99.0f), 2147483647);
+}
+
 class MoneyTest : public ShopTest {
 protected:
     MoneyManager* MakeManager(int start) {
@@ -47,6 +52,17 @@ TEST_F(MoneyTest, TakeOutCoversTheBalanceExactly) {
     EXPECT_TRUE(m->MoneyTakeOut(150));
     EXPECT_EQ(m->MyMoney, 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("PlayerMoney", -1), 0);
+}
+
+TEST_F(MoneyTest, APayoutAtTheTopOfTheBalanceSaturates) {
+    MoneyManager* m = MakeManager(2147483600);
+    m->MoneyAdd(80.0f, 100.0f);
+    EXPECT_EQ(m->MyMoney, 2147483647);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("PlayerMoney", -1), 2147483647);
+    m->MoneyAdd(80.0f, 100.0f);
+    EXPECT_EQ(m->MyMoney, 2147483647);
+    EXPECT_TRUE(m->MoneyTakeOut(47));
+    EXPECT_EQ(m->MyMoney, 2147483600);
 }
 
 TEST_F(MoneyTest, TutorialStepsFollowTheBalance) {

@@ -190,6 +190,36 @@ TEST_F(PurchaseFlowTest, ABalanceOfExactlyThePriceBuysOnceAndStoresBoth) {
     EXPECT_TRUE(tag->isComplete);
 }
 
+// A purchase is kept whatever the price does later; each tag below is the same item at a later launch.
+TEST_F(PurchaseFlowTest, APaidItemStaysBoughtWhenItsPriceRises) {
+    MoneyManager* money = MakeMoney(220);
+    BuyControl* first = MakeTag("Queue1", 1, 1, 220);
+    first->pointerDown();
+    ASSERT_EQ(money->MyMoney, 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Active_queue_10_bought"), 1);
+    money->MyMoney = 1000;
+    int fired = 0;
+    BuyControl* later = MakeTag("Queue1b", 1, 1, 250);
+    later->completeEvent.AddListener(this, [&] { ++fired; });
+    EXPECT_TRUE(later->IsBought());
+    EXPECT_FLOAT_EQ(later->ActiveValue, 220.0f) << "the amount paid stays as it was";
+    EXPECT_EQ(Label(later), "0");
+    EXPECT_FLOAT_EQ(later->FillImage->fillAmount(), 1.0f);
+    later->pointerDown();
+    EXPECT_EQ(money->MyMoney, 1000) << "no second charge";
+    EXPECT_EQ(fired, 0);
+
+    // A store from before the mark: an amount that covers today's price is a purchase and keeps it.
+    eng::PlayerPrefs::SetFloat("Active_color_10", 100.0f);
+    EXPECT_TRUE(MakeTag("Color1", 2, 1, 100)->IsBought());
+    EXPECT_TRUE(MakeTag("Color1b", 2, 1, 130)->IsBought());
+    // One that does not is not bought, and a price of 0 (no remote value yet) marks nothing.
+    eng::PlayerPrefs::SetFloat("Active_color_20", 90.0f);
+    EXPECT_FALSE(MakeTag("Color2", 2, 2, 100)->IsBought());
+    EXPECT_TRUE(MakeTag("Machine1", 0, 1, 999, 1)->IsBought());
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("Active_machine_10_bought"));
+}
+
 TEST_F(PurchaseFlowTest, ARefusalPunchesTheTagAndTapsDuringThePunchAreIgnored) {
     MoneyManager* money = MakeMoney(149);
     BuyControl* tag = MakeTag("Queue1", 1, 1, 150);
@@ -409,6 +439,18 @@ TEST_F(ColorListTest, WhileTheTutorialRunsColour2StaysHidden) {
     c->buyControlList[1]->ActiveValue = 100.0f;
     c->ColorActiveOnList(1);
     EXPECT_FALSE(Part(c, 2, 1).activeSelf()) << "the tutorial offers colour 2 itself";
+}
+
+TEST_F(ColorListTest, WhileTheTutorialRunsColour2StaysHiddenAtLoad) {
+    FakeTutorial tutorial;
+    ColorPurchaseController* c = MakeColors(2);  // colours 0 and 1 bought in an earlier run
+    Wait(0.6f);
+    EXPECT_TRUE(Part(c, 1, 0).activeSelf());
+    EXPECT_FALSE(Part(c, 2, 1).activeSelf()) << "the tutorial offers colour 2 itself";
+    EXPECT_FALSE(Part(c, 3, 1).activeSelf());
+    tutorial.done = true;
+    c->OfferHeldBack();
+    EXPECT_TRUE(Part(c, 2, 1).activeSelf());
 }
 
 }  // namespace

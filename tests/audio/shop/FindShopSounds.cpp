@@ -2,14 +2,20 @@
 // seeded play with that one clip swapped for silence, so the play minus the control is what the sound
 // put into the mix. Found: that difference is audible and is the clip, by matched filtering (the best
 // normalised cross-correlation of a stretch of the clip with it, at every pitch the sound may take, is
-// at least 0.8). Also counts the play's clipped samples.
-//   find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR    (SOUND: hum, squish, deformation, music)
+// at least 0.8). Also counts the play's clipped samples: runs of full-scale samples, where the waveform
+// was flattened (the output limiter may touch full scale at a single sample, which is not a clip).
+//   find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR [--above DB]
+//     (SOUND: hum, squish, deformation, music, coin, purchase, grumble, knock, cut; --above: while it is
+//     heard, the sound's RMS is at least DB dBFS)
+//   find_shop_sounds --loudness PLAY.wav MIN_DB MAX_DB       (the whole play's RMS within the bounds,
+//                                                             nothing clipped)
 //   find_shop_sounds --silence OUT.wav                        (writes the silent stand-in clip)
 //   find_shop_sounds --match SOUND PLAY.wav MEDIA_DIR         (matches the clip against the play itself)
 // Exit 0 when the sound is found and no sample of the play is clipped.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,19 +112,58 @@ bool Load(const char* path, eng::AudioClip& clip) {
 
 }  // namespace
 
+size_t ClippedSamples(const eng::AudioClip& play) {
+    const int ch = play.channels();
+    const auto& x = play.samples();
+    auto full = [](int16_t v) { return v >= 32767 || v <= -32767; };
+    size_t clipped = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (full(x[i]) && ((i >= static_cast<size_t>(ch) && full(x[i - ch])) || (i + ch < x.size() && full(x[i + ch]))))
+            ++clipped;
+    return clipped;
+}
+
+int16_t Peak(const eng::AudioClip& play) {
+    int16_t peak = 0;
+    for (int16_t s : play.samples()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    return peak;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--loudness") {
+        eng::AudioClip play;
+        if (!Load(argv[2], play)) return 2;
+        double sum = 0;
+        for (int16_t v : play.samples()) sum += (v / 32767.0) * (v / 32767.0);
+        const double db = 10 * std::log10(std::max(1e-12, sum / std::max<size_t>(1, play.samples().size())));
+        const size_t clipped = ClippedSamples(play);
+        const bool ok = db >= std::atof(argv[3]) && db <= std::atof(argv[4]) && clipped == 0;
+        std::printf("the mix: %.1f dBFS RMS over %.1f s (bounds %s to %s), peak %.3f, %zu clipped samples: %s\n", db,
+                    play.length(), argv[3], argv[4], Peak(play) / 32767.0, clipped, ok ? "within" : "OUTSIDE");
+        return ok ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "--silence")
         return eng::AudioClip("Silence", 44100, 1, std::vector<int16_t>(4410, 0)).SaveWav(argv[2]) ? 0 : 2;
     const bool matchOnly = argc == 5 && std::string(argv[1]) == "--match";
     if (matchOnly) ++argv;
+    double above = -1e9;
+    if (argc == 7 && std::string(argv[5]) == "--above") {
+        above = std::atof(argv[6]);
+        argc = 5;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR\n");
+        std::fprintf(stderr, "usage: find_shop_sounds SOUND PLAY.wav CONTROL.wav MEDIA_DIR [--above DB]\n");
         return 2;
     }
     const Sound sounds[] = {{"hum", "MachineHum.wav", 1.0, 1.0, 1.0, 0.5, 2.0},
                             {"squish", "SiliconeSquish.wav", 0.9, 1.0, 0.002, 0.1, 1.5},
                             {"deformation", "Deformation.wav", 0.9, 1.0, 0.002, 0.1, 0.5},
-                            {"music", "GameBG.ogg", 1.0, 1.0, 1.0, 1.0, 12.0}};
+                            {"music", "GameBG.ogg", 1.0, 1.0, 1.0, 1.0, 12.0},
+                            {"coin", "CoinJingle.wav", 0.9, 1.0, 0.002, 0.1, 0.4},
+                            {"purchase", "Purchase.wav", 0.9, 1.0, 0.002, 0.1, 0.5},
+                            {"grumble", "CustomerGrumble.wav", 0.9, 1.0, 0.002, 0.1, 0.7},
+                            {"knock", "CustomerKnock.wav", 0.9, 1.0, 0.002, 0.1, 0.3},
+                            {"cut", "SiliconeCut.wav", 0.9, 1.0, 0.002, 0.1, 0.5}};
     const Sound* sound = nullptr;
     for (const Sound& s : sounds)
         if (std::string(argv[1]) == s.key) sound = &s;
@@ -129,12 +174,8 @@ int main(int argc, char** argv) {
     if (matchOnly)
         control = eng::AudioClip("none", play.sampleRate(), play.channels(),
                                  std::vector<int16_t>(play.samples().size()));
-    size_t clipped = 0;
-    int16_t peak = 0;
-    for (int16_t s : play.samples()) {
-        if (s >= 32767 || s <= -32767) ++clipped;
-        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
-    }
+    const size_t clipped = ClippedSamples(play);
+    const int16_t peak = Peak(play);
     if (control.frames() != play.frames()) {
         std::fprintf(stderr, "the control is %.2f s long, the play %.2f s\n", control.length(),
                      play.length());
@@ -149,7 +190,8 @@ int main(int argc, char** argv) {
         diff = eng::AudioClip("diff", play.sampleRate(), play.channels(), std::move(d));
     }
     const std::vector<double> dm = Mono(diff);
-    double first = -1, last = -1, energy = 0;
+    double first = -1, last = -1, energy = 0, heardEnergy = 0;
+    size_t heardSamples = 0;
     const size_t win = static_cast<size_t>(play.sampleRate() / 100);
     for (size_t a = 0; a + win <= dm.size(); a += win) {
         double e = 0;
@@ -159,7 +201,10 @@ int main(int argc, char** argv) {
             if (first < 0) first = static_cast<double>(a) / play.sampleRate();
             last = static_cast<double>(a + win) / play.sampleRate();
         }
+        // Its level while it is heard: the 10 ms windows above -40 dBFS.
+        if (std::sqrt(e / win) > 1e-2) heardEnergy += e, heardSamples += win;
     }
+    const double heardDb = 10 * std::log10(std::max(1e-12, heardEnergy / std::max<size_t>(1, heardSamples)));
     const int rate = play.sampleRate() / kDecimate;
     const std::vector<double> w = Resample(dm, play.sampleRate(), play.sampleRate(), 1.0);
     const std::vector<double> mono = Mono(clip);
@@ -179,11 +224,13 @@ int main(int argc, char** argv) {
         return clipped == 0 ? 0 : 1;
     }
     const bool found = first >= 0 && best >= 0.8;
+    const bool loudEnough = heardDb >= above;
     std::printf(
-        "%-12s %s: heard from %.2f s to %.2f s at %.1f dBFS RMS; its clip matches it %.3f at %.2f s "
-        "(pitch %.3f); play peak %.3f, %zu clipped samples\n",
+        "%-12s %s: heard from %.2f s to %.2f s at %.1f dBFS RMS over the play, %.1f dBFS while heard%s; its "
+        "clip matches it %.3f at %.2f s (pitch %.3f); play peak %.3f, %zu clipped samples\n",
         sound->key, found ? "found" : "NOT FOUND", first, last,
-        10 * std::log10(std::max(1e-12, energy / std::max<size_t>(1, dm.size()))), best, at, pitch,
-        peak / 32767.0, clipped);
-    return found && clipped == 0 ? 0 : 1;
+        10 * std::log10(std::max(1e-12, energy / std::max<size_t>(1, dm.size()))), heardDb,
+        above > -1e8 ? (loudEnough ? " (loud enough)" : " (TOO QUIET)") : "", best, at, pitch, peak / 32767.0,
+        clipped);
+    return found && loudEnough && clipped == 0 ? 0 : 1;
 }

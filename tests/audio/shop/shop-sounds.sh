@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Plays one toy cycle headless into a WAV, then once more for each sound with its clip swapped for
-# silence (the control), and finds each sound in the play by what it adds to the control.
+# Plays a scenario headless into a WAV, then once more for each sound with its clip swapped for
+# silence (the control), and finds each sound in the play by what it adds to the control. The music
+# goes first: a sound marked with a + (the game's answers to the player) must stand at least 4 dB above
+# it while it is heard; the loops and the soft knock sit under it. The play runs 1.5 s past the script,
+# so that a sound made at its end is heard whole.
+#   shop-sounds.sh GAME FINDER MEDIA_DIR ASSETS_DIR SCRIPT music:GameBG.ogg [+]SOUND:CLIP...
 set -uo pipefail
-game=$1 finder=$2 script=$3 media=$4 assets=$5
+game=$1 finder=$2 media=$3 assets=$4 script=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+{ cat "$script"; printf '\nwait 1.5\n'; } >"$work/script.txt"
 render() {  # WAV, assets folder
-  (cd "$(dirname "$script")" && "$game" --headless --assets "$2" --script "$script" --data-dir "$work/data-$(basename "$1")" \
+  (cd "$(dirname "$script")" && "$game" --headless --assets "$2" --script "$work/script.txt" --data-dir "$work/data-$(basename "$1")" \
     --seed 1 --audio-out "$1") > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
 }
 render "$work/play.wav" "$assets"
 fail=0
-control() {  # sound, clip
+above=()
+for pair in "$@"; do
+  loud=()
+  if [ "${pair:0:1}" = + ]; then
+    pair=${pair:1}
+    [ ${#above[@]} -gt 0 ] || { echo "shop-sounds: $pair is to be measured against the music, which was not"; exit 1; }
+    loud=("${above[@]}")
+  fi
+  sound=${pair%%:*} clip=${pair#*:}
   rm -rf "$work/assets" && cp -r "$assets" "$work/assets"
   "$finder" --silence "$work/assets/audio/Silence.wav" || exit 1
-  sed -i "s|generated/audio/$2|audio/Silence.wav|g" "$work/assets/scenes/Game.json" "$work/assets/audio/SoundMeta.json"
-  render "$work/control-$1.wav" "$work/assets"
-  "$finder" "$1" "$work/play.wav" "$work/control-$1.wav" "$media" || fail=1
-}
-control hum MachineHum.wav
-control squish SiliconeSquish.wav
-control deformation Deformation.wav
-control music GameBG.ogg
+  sed -i "s|generated/audio/$clip|audio/Silence.wav|g" "$work/assets/scenes/Game.json" "$work/assets/audio/SoundMeta.json"
+  render "$work/control-$sound.wav" "$work/assets"
+  line=$("$finder" "$sound" "$work/play.wav" "$work/control-$sound.wav" "$media" "${loud[@]}") || fail=1
+  echo "$line"
+  if [ "$sound" = music ]; then
+    heard=$(sed -n 's/.*, \(-\?[0-9.]*\) dBFS while heard.*/\1/p' <<<"$line")
+    [ -n "$heard" ] && above=(--above "$(awk -v m="$heard" 'BEGIN { print m + 4 }')")
+  fi
+done
 exit $fail
