@@ -27,6 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 took "${LABEL}install" "$start"
 start=$SECONDS
+# The build's time is printed however it ends.
+trap 'took "${LABEL}build" "$start"' EXIT
 
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
@@ -56,4 +58,3 @@ if [ -n "${CCACHE_STATSLOG:-}" ] && [ -f "$CCACHE_STATSLOG" ]; then
   echo "ccache ($BUILD_DIR):"
   ccache --show-log-stats | sed -n '2,5p'
 fi
-took "${LABEL}build" "$start"

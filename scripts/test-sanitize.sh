@@ -23,6 +23,7 @@ BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo SETUP_LABEL="sanitizer " scripts/setup.
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 source scripts/took.sh
 start=$SECONDS
+trap 'took "sanitizer suite" "$start"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
@@ -56,4 +57,3 @@ if ! grep -q "^\[  PASSED  \] 2 tests" <<<"$out" || grep -q "SKIPPED" <<<"$out";
   echo "test-sanitize: the real-window test did not run"
   exit 1
 fi
-took "sanitizer suite" "$start"
