@@ -9,6 +9,8 @@ ENG_REGISTER(CameraChanger)
 
 void CameraChanger::Awake() {
     EventsManager::OnMixingFinished.Add(this, &CameraChanger::OnMixingFinished);
+    // A level starts mixing: with a mixing camera given, the restoring one waits switched off.
+    if (_mixingCamera) OnRestoringFinished();
 }
 
 void CameraChanger::OnDestroy() {

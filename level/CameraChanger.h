@@ -1,6 +1,8 @@
 // Binds a canvas to the restoring camera while the level is restoring and to the mixing camera
 // afterwards. When the canvas's camera changes, the restoring camera is switched on and the mixing
-// camera off (and back), so the world seen behind the canvas is the one its buttons belong to.
+// camera off (and back), so the world seen behind the canvas is the one its buttons belong to. With a
+// mixing camera set, it starts in the mixing state; without one (a scene of the restoring phase
+// alone) the restoring camera stays as it is.
 #pragma once
 
 #include "platform/render.h"

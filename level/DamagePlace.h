@@ -24,6 +24,7 @@ public:
         t.Field("_radius", &DamagePlace::_radius);
         t.Field("_rate", &DamagePlace::_rate);
         t.Field("_color", &DamagePlace::_color);
+        t.Field("_isUsed", &DamagePlace::_isUsed);
     }
 
     // Fill gained per second of rubbing: never 0, so a place with force 0 can still be finished.
@@ -47,6 +48,9 @@ public:
     // The silicone's colour in this place.
     eng::Color Color() const { return _color; }
     void SetColor(eng::Color color) { _color = color; }
+    // A place the level has no damage for is not dented.
+    bool IsUsed() const { return _isUsed; }
+    void SetUsed(bool used) { _isUsed = used; }
     // Fill added by rubbing for dt seconds; returns the fill gained.
     float Rub(float dt);
 
@@ -59,6 +63,7 @@ private:
     float _radius = AreaRadius(2.0f);
     float _rate = FillRate(2.0f);
     eng::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool _isUsed = true;
 };
 
 }  // namespace silicone

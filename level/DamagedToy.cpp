@@ -41,8 +41,8 @@ float DamagedToy::DentDepth(float distance, float radius, float depth, float fil
 float DamagedToy::Coverage(float distance, float radius, float fill) {
     if (fill <= 0.0f || radius <= 0.0f) return 0.0f;
     // The silicone spreads from the dent's middle: at 1 it covers the whole dent and its rim.
-    const float reach = radius * (0.35f + 0.8f * std::min(fill, 1.0f));
-    return 1.0f - Smooth(reach - 0.2f * radius, reach, distance);
+    const float reach = radius * (0.45f + 0.8f * std::min(fill, 1.0f));
+    return 1.0f - Smooth(reach - 0.35f * radius, reach, distance);
 }
 
 void DamagedToy::Awake() {
@@ -98,7 +98,8 @@ void DamagedToy::Setup(const LevelMeta* levelMeta) {
         if (!place) continue;
         const Stage* stage = levelMeta->GetStage(place->StageID());
         const DamageSettings* settings = stage ? stage->GetDamageSettings(place->DamageID()) : nullptr;
-        if (!settings) continue;  // a place the level does not use stays as the designer left it
+        place->SetUsed(settings != nullptr);
+        if (!settings) continue;  // a place the level does not use stays whole
         place->Setup(*settings);
         place->SetColor(stage->TargetColor());
         float fill = 0.0f;
@@ -124,7 +125,8 @@ void DamagedToy::SetFillColor(eng::Color color) {
 
 DamagePlace* DamagedToy::FindPlace(StageID stageID, DamageID damageID) const {
     for (const auto& ref : places_)
-        if (DamagePlace* place = ref.get(); place && place->StageID() == stageID && place->DamageID() == damageID)
+        if (DamagePlace* place = ref.get();
+            place && place->IsUsed() && place->StageID() == stageID && place->DamageID() == damageID)
             return place;
     return nullptr;
 }
@@ -246,7 +248,7 @@ void DamagedToy::Redraw() {
     };
     std::vector<Dent> dents;
     for (const auto& ref : places_)
-        if (const DamagePlace* place = ref.get())
+        if (const DamagePlace* place = ref.get(); place && place->IsUsed())
             dents.push_back({transform().InverseTransformPoint(place->transform().position()), place->Radius(),
                              place->Depth(), place->Fill(), place->Color()});
     std::vector<eng::Vector3>& vertices = mesh->EditVertices();

@@ -251,7 +251,8 @@ TEST_F(RestoringTest, TheDentRisesAndTakesTheColourAsTheFillGoesToOne) {
     EXPECT_FLOAT_EQ(DamagedToy::Coverage(0.0f, r, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(DamagedToy::Coverage(0.0f, r, 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(DamagedToy::Coverage(0.09f, r, 0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(DamagedToy::Coverage(0.9f * r, r, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(DamagedToy::Coverage(0.75f * r, r, 1.0f), 1.0f);
+    EXPECT_GT(DamagedToy::Coverage(r, r, 1.0f), 0.5f);  // the rim takes the colour too
 }
 
 // A toy whose mesh is a sphere with one place on its front, rubbed through its hold callback.
