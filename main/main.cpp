@@ -13,6 +13,7 @@
 
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
+#include "main/InstallPaths.h"
 #include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
 #include "platform/app.h"
@@ -20,13 +21,6 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render/RenderSystem.h"
-
-#ifndef SILICONE_ASSETS_DIR
-#define SILICONE_ASSETS_DIR "assets"
-#endif
-#ifndef SILICONE_GENERATED_DIR
-#define SILICONE_GENERATED_DIR "generated"
-#endif
 
 namespace {
 
@@ -43,16 +37,24 @@ const char* kUsage =
     "  --seed N              seed of the random generator\n"
     "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
     "  --fps N               headless frame rate (default 120)\n"
-    "  --data-dir DIR        where the saved store and analytics go\n"
-    "  --assets DIR          designer data folder (default: the game's assets)\n"
-    "  --generated DIR       media made at build time (default: the build's generated/)\n"
+    "  --data-dir DIR        where the saved store and analytics go (default: $XDG_DATA_HOME/silicone-shop,\n"
+    "                        or ~/.local/share/silicone-shop)\n"
+    "  --assets DIR          designer data folder (default: the installed game's, or the source tree's)\n"
+    "  --generated DIR       media made at build time (default: installed beside the assets, or the build's)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
     "  --log                 switch the game's debug log on (the shipped settings keep it off)\n"
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
     "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
-    "  --help, --version\n";
+    "  --help, --version     this text, or the version; both name the data folders in use\n";
+
+// The folders a run with these options would use, for --help and --version.
+void PrintFolders(const eng::LaunchOptions& opt, const std::string& generated) {
+    std::cout << "data folder (saves): " << opt.dataDir << "\n"
+              << "assets: " << opt.assetsDir << "\n"
+              << "generated media: " << generated << "\n";
+}
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "silicone-shop: " << message << "\n" << kUsage;
@@ -80,10 +82,11 @@ bool Decimal(const std::string& s, double lo, double hi, double& out) {
 int main(int argc, char** argv) {
     eng::LaunchOptions opt;
     opt.headless = false;
-    opt.assetsDir = SILICONE_ASSETS_DIR;
+    opt.assetsDir = silicone::InstallPaths::AssetsDir();
     opt.dataDir = eng::Prefs::ResolveDataDir("").string();
     std::string script;
-    std::string generated = SILICONE_GENERATED_DIR;
+    std::string generated = silicone::InstallPaths::GeneratedDir();
+    bool help = false, version = false;
     std::string firstScene;
     bool headlessFlag = false;
     float autoplayMinutes = 0.0f;
@@ -99,11 +102,9 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
+            help = true;
         } else if (a == "--version") {
-            std::cout << "silicone-shop " << eng::Application::version() << "\n";
-            return 0;
+            version = true;
         } else if (a == "--headless") {
             headlessFlag = true;
         } else if (a == "--offscreen") {
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
             std::cerr << "silicone-shop: unknown option " << a << "\n" << kUsage;
             return 2;
         }
+    }
+    // After every option, so that the folders named are those --data-dir and the others chose.
+    if (help || version) {
+        std::cout << (help ? kUsage : "silicone-shop " + std::string(eng::Application::version()) + "\n");
+        PrintFolders(opt, generated);
+        return 0;
     }
     opt.headless = headlessFlag || opt.offscreen;
     // A window without --size opens portrait, as large as the display allows.

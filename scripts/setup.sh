@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth libopenal-dev libvorbis-dev
   libbullet-dev librecast-dev libsqlite3-dev libssl-dev nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev fonts-dejavu-core pkg-config cmake g++ make sqlite3
-  xdotool)
+  xdotool dpkg-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

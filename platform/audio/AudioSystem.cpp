@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio/OpenAlApi.h"
+#include "platform/audio/SystemAudioLog.h"
 #include "platform/audio/WavWriter.h"
 
 namespace eng {
@@ -46,6 +47,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
         case AudioOutput::Silent:
             return;
         case AudioOutput::Device: {
+            audio::SystemAudioLog::Quiet();
             device->device = alcOpenDevice(settings_.deviceName.empty() ? nullptr : settings_.deviceName.c_str());
             if (!device->device) {
                 Log::Warning("Audio: no sound device; the game runs silent");

@@ -70,6 +70,14 @@ for o in '"path": 3|/overrides/0/path: expected a child path of the template (te
     "scenes/Starter.json: /objects/0${o#*|}"
 done
 
+# Templates in templates: a cycle, a path or a reference the instance does not have.
+edit "template cycle" templates/PriceTag.json 's|"name": "Fill",|"name": "Fill", "children": [{"template": "templates/MoneyPriceTag.json"}],|' \
+  'templates/PriceTag.json: /root/children/1/children/0/template: expected a template that does not contain itself (templates/MoneyPriceTag.json -> templates/PriceTag.json -> templates/MoneyPriceTag.json)'
+edit "override of a missing child" scenes/Game.json '0,/"path": "Amount", "type": "Text"/s//"path": "Amout", "type": "Text"/' \
+  'scenes/Game.json: /objects/6/children/0/children/1/overrides/2/path: expected a child path of the template (no "Amout")'
+edit "reference into an instance" scenes/Game.json '0,/"ref": "tag0\/fill"/s//"ref": "tag0\/fil"/' \
+  'expected a reference to an id of this file (no id "tag0/fil")'
+
 # Templates that only fields name (and the templates those name in turn) are checked before the first frame.
 edit "broken template in a field" templates/SiliconeCubeBig.json '0,/"type": "[A-Za-z]*"/s//"type": "Nope"/' \
   'templates/SiliconeCubeBig.json: /root/components/0/type: expected a known component type ("Nope" is not one)'
