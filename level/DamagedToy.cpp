@@ -61,6 +61,23 @@ void DamagedToy::Start() {
     }
 }
 
+void DamagedToy::LateUpdate() {
+    eng::Transform* marker = _marker.get();
+    if (!marker) return;
+    DamagePlace* place = current_.get();
+    const bool show = place && !place->IsDone() && !_isRubbing && !turnTween_.IsActive();
+    if (marker->gameObject().activeSelf() != show) marker->gameObject().SetActive(show);
+    if (!show) return;
+    eng::Camera* camera = _camera ? _camera.get() : eng::Camera::main();
+    const eng::Vector3 toward = camera ? glm::normalize(camera->transform().position() - place->transform().position())
+                                       : eng::Vector3(0.0f, 0.0f, -1.0f);
+    marker->SetPosition(place->transform().position() + toward * 0.08f);
+    if (camera) marker->SetRotation(camera->transform().rotation());
+    const float pulse = 1.0f + 0.15f * std::sin(static_cast<float>(engine().time.unscaledTime) * 5.0f);
+    const float size = 2.6f * place->Radius() * pulse * transform().lossyScale().x;
+    marker->SetLocalScale({size, size, size});
+}
+
 void DamagedToy::OnDestroy() {
     if (eng::Draggable* drag = _draggable.get()) {
         drag->onHold.Remove(this, &DamagedToy::OnHold);
@@ -118,6 +135,9 @@ void DamagedToy::Setup(const LevelMeta* levelMeta) {
 
 void DamagedToy::SetFillColor(eng::Color color) {
     _fillColor = color;
+    if (eng::Transform* marker = _marker.get())
+        if (auto* renderer = marker->gameObject().GetComponent<eng::MeshRenderer>())
+            if (eng::Material* m = renderer->material()) m->SetColor({color.r, color.g, color.b, 0.45f});
     for (const auto& ref : places_)
         if (DamagePlace* place = ref.get(); place && place->StageID() == _currentStage) place->SetColor(color);
     Redraw();

@@ -3,7 +3,7 @@
 // current place fills it with the mixed colour: the dent rises and takes the colour as the fill goes
 // from 0 to 1. Squish sounds follow the rubbing finger; the fill is saved as it changes, at most once
 // per _saveInterval (and at release and at 1); at 1 the toy punches, a chime plays and onPlaceFilled
-// runs.
+// runs. A marker pulses over the current place until it is full.
 #pragma once
 
 #include <vector>
@@ -37,6 +37,8 @@ public:
         t.Field("_doneTime", &DamagedToy::_doneTime).Range(0.0, 5.0);
         t.Field("_holeShade", &DamagedToy::_holeShade).Range(0.0, 1.0);
         t.Field("_fillColor", &DamagedToy::_fillColor);
+        t.Field("_marker", &DamagedToy::_marker);
+        t.Field("_camera", &DamagedToy::_camera);
         t.Field("_currentStage", &DamagedToy::_currentStage);
         t.Field("_currentDamage", &DamagedToy::_currentDamage);
         t.Field("_isRubbing", &DamagedToy::_isRubbing);
@@ -74,6 +76,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -93,6 +96,10 @@ private:
     float _doneTime = 0.45f;
     float _holeShade = 0.45f;
     eng::Color _fillColor{0.95f, 0.35f, 0.55f, 1.0f};
+    // A soft glow that pulses over the current place while it waits for the finger; it faces _camera
+    // (the main camera when not set).
+    eng::Ref<eng::Transform> _marker;
+    eng::Ref<eng::Camera> _camera;
     StageID _currentStage = StageID::None;
     DamageID _currentDamage = DamageID::None;
     bool _isRubbing = false;
