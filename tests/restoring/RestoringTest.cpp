@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "level/FilledStatusUIE.h"
 #include "level/RestoringHUD.h"
 #include "app/EventsManager.h"
+#include "mixing/SoundManagerLink.h"
 #include "platform/assets.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -47,6 +49,17 @@ void Set(eng::Component& c, const char* field, const eng::json& value, std::vect
     ASSERT_NE(f, nullptr) << field;
     ASSERT_TRUE(f->set(c.GetType().downcast(&c), value, ctx)) << field << ": " << ctx.error;
 }
+
+// Records the catalogue sounds asked for.
+class HeardSounds final : public SoundManagerLink {
+public:
+    HeardSounds() { SetCurrent(this); }
+    ~HeardSounds() override { SetCurrent(nullptr); }
+    void PlaySound(int sound, eng::AudioSource*, bool) override { heard.push_back(sound); }
+    void PlayEffect(int sound, bool, float) override { heard.push_back(sound); }
+    int Count(int sound) const { return static_cast<int>(std::count(heard.begin(), heard.end(), sound)); }
+    std::vector<int> heard;
+};
 
 std::shared_ptr<const LevelMeta> Level(const std::string& name, std::vector<int> damagesPerStage) {
     return test::MakeLevel(name, std::move(damagesPerStage));
@@ -284,12 +297,14 @@ TEST_F(RestoringTest, RubbingFillsOnlyInsideThePlaceSavesThrottledAndAnswersAtOn
 
     int filled = 0;
     toy->onPlaceFilled.Add(this, [&](StageID, DamageID) { ++filled; });
+    HeardSounds sounds;
     // Outside the place nothing fills, and a still finger does not either.
     toy->RubAt({0.0f, 0.0f, -0.5f}, kDt);
     toy->RubAt({0.0f, 0.0f, -0.5f}, kDt);
     toy->RubAt({0.5f, 0.0f, 0.0f}, kDt);
     toy->RubAt({0.49f, 0.05f, 0.0f}, kDt);
     EXPECT_FLOAT_EQ(toy->CurrentPlace()->Fill(), 0.0f);
+    EXPECT_TRUE(sounds.heard.empty());  // no squish without a rub
 
     // One second of rubbing at the default rate: half full, saved a couple of times, not every frame.
     for (int i = 0; i < 60; ++i) {
@@ -298,6 +313,10 @@ TEST_F(RestoringTest, RubbingFillsOnlyInsideThePlaceSavesThrottledAndAnswersAtOn
     }
     const float half = toy->CurrentPlace()->Fill();
     EXPECT_NEAR(half, 0.5f, 0.02f);
+    // The squishes follow the finger, one every _squishInterval (0.16 s), not one a frame.
+    EXPECT_GE(sounds.Count(SoundManagerLink::kFillSquish), 6);
+    EXPECT_LE(sounds.Count(SoundManagerLink::kFillSquish), 7);
+    EXPECT_EQ(sounds.Count(SoundManagerLink::kPlaceFilled), 0);
     EXPECT_GE(toy->SaveCount(), 1);
     EXPECT_LE(toy->SaveCount(), 3);
     const float z = frontZ();
@@ -318,7 +337,40 @@ TEST_F(RestoringTest, RubbingFillsOnlyInsideThePlaceSavesThrottledAndAnswersAtOn
     toy->RubAt({0.0f, 0.01f, -0.5f}, kDt);
     toy->RubAt({0.01f, 0.0f, -0.5f}, kDt);
     EXPECT_EQ(filled, 1);
+    EXPECT_EQ(sounds.Count(SoundManagerLink::kPlaceFilled), 1);
     toy->onPlaceFilled.Remove(this);
+}
+
+TEST_F(RestoringTest, ThePlaceTurnsTowardTheCameraAndARubWhileTurningFillsNothing) {
+    auto level = Level("Turn", {2});
+    world->AddGameInfo({level});
+    eng::GameObject* toyObject = eng::GameObject::Create("Toy");
+    toyObject->AddComponent<eng::MeshFilter>()->SetMesh(eng::Mesh::Sphere(0.5f, 12, 24));
+    for (int d = 1; d <= 2; ++d) {
+        eng::GameObject* p = eng::GameObject::Create("Place" + std::to_string(d), &toyObject->transform());
+        Set(*p->AddComponent<DamagePlace>(), "_damageID", d);
+        if (d == 2) {
+            p->transform().SetLocalPosition({0.5f, 0.0f, 0.0f});
+            Set(*p->GetComponent<DamagePlace>(), "_toyRotation", {{"x", 0}, {"y", 90}, {"z", 0}});
+        } else {
+            p->transform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+        }
+    }
+    DamagedToy* toy = toyObject->AddComponent<DamagedToy>();
+    Set(*toy, "_turnTime", 0.5);
+    toy->Setup(level.get());
+    ASSERT_TRUE(toy->SetCurrentPlace(StageID::Stage_1, DamageID::Damage_2));
+    Frames(6);  // turning
+    toy->RubAt({0.0f, 0.0f, -0.5f}, kDt);
+    toy->RubAt({0.01f, 0.0f, -0.5f}, kDt);
+    EXPECT_FLOAT_EQ(toy->CurrentPlace()->Fill(), 0.0f);
+    Frames(40);
+    // The second place now faces the camera side (-z) and takes the rub there.
+    const eng::Vector3 at = toy->CurrentPlace()->transform().position();
+    EXPECT_NEAR(at.z, -0.5f, 1e-3f);
+    toy->RubAt(at, kDt);
+    toy->RubAt(at + eng::Vector3(0.01f, 0.0f, 0.0f), kDt);
+    EXPECT_GT(toy->CurrentPlace()->Fill(), 0.0f);
 }
 
 TEST_F(RestoringTest, StoredFillOutsideTheRangeIsRepairedAndLogged) {
