@@ -195,7 +195,7 @@ float DamagedToy::RubAt(const eng::Vector3& worldPoint, float dt) {
     if (!_isRubbing) return 0.0f;
     const float gained = place->Rub(dt);
     Redraw();
-    PlaySquish(worldPoint);
+    PlaySquish();
     const double now = engine().time.unscaledTime;
     if (place->IsDone()) {
         SaveFill();
@@ -233,14 +233,13 @@ void DamagedToy::SaveFill() {
     lastSave_ = engine().time.unscaledTime;
 }
 
-void DamagedToy::PlaySquish(const eng::Vector3& worldPoint) {
+void DamagedToy::PlaySquish() {
     const double now = engine().time.unscaledTime;
     if (now - lastSquish_ < _squishInterval) return;
     lastSquish_ = now;
     SoundManagerLink* sounds = SoundManagerLink::Current();
     if (!sounds) return;
     if (eng::AudioSource* source = _squishSource.get()) {
-        source->transform().SetPosition(worldPoint);
         sounds->PlaySound(SoundManagerLink::kFillSquish, source, true);
     } else {
         sounds->PlayEffect(SoundManagerLink::kFillSquish, true, 0.0f);

@@ -1,7 +1,7 @@
 // A damaged silicone toy of the restoring phase. Its places (DamagePlace children) are dents in its
 // mesh; a press held on the toy (a Draggable in Hold mode on the same object) that rubs over the
 // current place fills it with the mixed colour: the dent rises and takes the colour as the fill goes
-// from 0 to 1. Squish sounds follow the rubbing finger; the fill is saved as it changes, at most once
+// from 0 to 1. Squish sounds follow the rubbing finger (one per _squishInterval while it rubs); the fill is saved as it changes, at most once
 // per _saveInterval (and at release and at 1); at 1 the toy punches, a chime plays and onPlaceFilled
 // runs. A marker pulses over the current place until it is full.
 #pragma once
@@ -84,7 +84,7 @@ private:
     void OnRelease();
     void CaptureMesh();
     void Redraw();
-    void PlaySquish(const eng::Vector3& worldPoint);
+    void PlaySquish();
     void OnFilled(DamagePlace& place);
 
     eng::Ref<eng::Draggable> _draggable;
