@@ -199,6 +199,10 @@ void GameInfo::User::SpendMoney(int32_t count) {
     info.SaveData();
 }
 
+bool GameInfo::User::IsTutorialDone() {
+    return Bound(gameInfo, "User").BoundUser().IsTutorialDone();
+}
+
 void GameInfo::User::SetTutorialState(bool isDone) {
     GameInfo& info = Bound(gameInfo, "User");
     info.BoundUser().SetIsTutorialDone(isDone);

@@ -62,6 +62,8 @@ public:
         // Never below 0; there is no test that the player can afford it.
         static void SpendMoney(int32_t count);
         static void SetTutorialState(bool isDone);
+        // The level tutorial has been completed or skipped.
+        static bool IsTutorialDone();
     };
 
     class Level {

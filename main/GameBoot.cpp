@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Scenes.h"
 #include "platform/app.h"
 #include "platform/assets.h"
 #include "platform/codecs.h"
@@ -14,6 +15,13 @@ int BootGame(eng::Engine& engine, const eng::LaunchOptions& opt, const std::stri
              const std::string& firstScene, std::string& error) {
     engine.options = opt;
     engine.random.Seed(opt.seed);
+    // A scene of the game itself needs the director's managers (store, record, progress): it starts
+    // through the start-up scene, whose director opens it in place of its settings' start scene.
+    bool throughDirector = false;
+    for (Scenes s : EnumValues(Scenes{}))
+        if (s != Scenes::Starter && s != Scenes::Null && !firstScene.empty() && ScenesName(s) == firstScene)
+            throughDirector = true;
+    if (throughDirector) engine.options.startScene = firstScene;
 
     eng::AssetDatabase::SetRoot(opt.assetsDir);
     eng::AssetDatabase::SetGeneratedRoot(generatedDir);
@@ -29,7 +37,7 @@ int BootGame(eng::Engine& engine, const eng::LaunchOptions& opt, const std::stri
             error = "--scene " + firstScene + " is not in the scene list";
             return 2;
         }
-        startup = firstScene;
+        if (!throughDirector) startup = firstScene;
     }
     eng::JsonSceneSource::Install(engine, std::move(source));
 

@@ -46,7 +46,8 @@ const char* kUsage =
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
-    "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
+    "  --scene NAME          start in this listed scene (e.g. Showcase); a game scene (Game,\n"
+    "                        Silicone_Mixing) opens after the start-up scene, with saved progress\n"
     "  --help, --version     this text, or the version; both name the data folders in use\n";
 
 // The folders a run with these options would use, for --help and --version.

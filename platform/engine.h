@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::string assetsDir;       // designer data
     std::string audioOut;        // headless: render all sound into this WAV
     bool log = false;            // the game's debug log on, whatever its settings say
+    std::string startScene;      // the scene the game's director opens in place of its settings' own
 };
 
 // Engine kinds install themselves into a new engine (window, renderer, physics, audio...).

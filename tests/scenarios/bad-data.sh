@@ -36,6 +36,10 @@ check "missing music clip" audio/SoundMeta.json '{"backgroundMusic": [{"musicTyp
   'audio/SoundMeta.json: /backgroundMusic/0/clip: expected a loadable asset'
 check "effect pitch out of range" audio/SoundMeta.json '{"gameplayMaxPitch": 3.5}' 'audio/SoundMeta.json: /gameplayMaxPitch'
 
+# A knife line without length stops start-up.
+edit "knife line of no length" scenes/Silicone_Mixing.json '/"id": "kend"/,/"x"/s/"x": -1.08/"x": 1.08/' \
+  'scenes/Silicone_Mixing.json: KnifeSystem on KnifeLine: expected the knife'"'"'s line to have a length'
+
 # The shop without its sound manager stops when its scene starts.
 rm -rf "$work/assets" "$work/data" && cp -r "$assets" "$work/assets"
 sed -i 's/"name": "SoundManager",/"name": "SoundManager", "active": false,/' "$work/assets/scenes/Game.json"
@@ -93,8 +97,8 @@ edit "load level 0" settings/GameSettings.json 's/"_loadLevel": 1/"_loadLevel": 
   'settings/GameSettings.json: /_loadLevel: expected a number from 1 to 2147483647'
 edit "misspelt settings key" settings/GameSettings.json 's/"_startMoney"/"_startMony"/' \
   'settings/GameSettings.json: /_startMony: expected a field of the record (no such field)'
-edit "start scene not listed" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 102/' \
-  'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("Silicone_Mixing" is not in scenes/index.json)'
+edit "start scene not listed" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 103/' \
+  'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("DRAFT_Kestrel" is not in scenes/index.json)'
 edit "start scene is the starter" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 99/' \
   'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("Starter" is the scene that starts the director)'
 edit "start scene no value" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 55/' \
