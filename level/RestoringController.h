@@ -42,6 +42,7 @@ public:
     void Finish();
 
     bool IsRestoring() const { return _isRestoring; }
+    RestoringHUD* HUD() const { return _hud.get(); }
     StageID CurrentStage() const { return _stageID; }
     DamageID CurrentDamage() const { return _damageID; }
 
