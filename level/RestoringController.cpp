@@ -87,6 +87,8 @@ void RestoringController::Begin(eng::Color mixedColor) {
 
 void RestoringController::MoveTo(DamageID damageID) {
     _damageID = damageID;
+    eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}", static_cast<int>(_stageID),
+                               static_cast<int>(damageID)));
     if (RestoringHUD* hud = _hud.get()) hud->OnDamagedPlaceChanged(_stageID, damageID);
     if (DamagedToy* toy = _toy.get()) {
         toy->SetCurrentPlace(_stageID, damageID);
