@@ -16,6 +16,7 @@
 #include "main/InstallPaths.h"
 #include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
+#include "main/Signals.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -24,10 +25,10 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
-void OnSignal(int sig) {
-    g_signal = sig;
-}
+// The run's progress could not be written to the store (sysexits' EX_IOERR).
+constexpr int kUnsavedExitCode = 74;
+// The largest side a frame may have: the renderer also checks what its context holds.
+constexpr uint64_t kMaxSide = 8192;
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -48,7 +49,9 @@ const char* kUsage =
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
     "  --scene NAME          start in this listed scene (e.g. Showcase); a game scene (Game,\n"
     "                        Silicone_Mixing) opens after the start-up scene, with saved progress\n"
-    "  --help, --version     this text, or the version; both name the data folders in use\n";
+    "  --help, --version     this text, or the version; both name the data folders in use\n"
+    "exit status: 0 done; 1 bad designer data or the game closed on an error; 2 bad options or a\n"
+    "  script error; 3 the bot stalled; 74 progress could not be saved; 128+N ended by signal N\n";
 
 // The folders a run with these options would use, for --help and --version.
 void PrintFolders(const eng::LaunchOptions& opt, const std::string& generated) {
@@ -156,9 +159,9 @@ int main(int argc, char** argv) {
             sizeGiven = true;
             const size_t x = v.find('x');
             uint64_t w, h;
-            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) ||
-                !Whole(v.substr(x + 1), 1, 16384, h))
-                Usage("--size needs WxH, each from 1 to 16384");
+            if (x == std::string::npos || !Whole(v.substr(0, x), 1, kMaxSide, w) ||
+                !Whole(v.substr(x + 1), 1, kMaxSide, h))
+                Usage("--size needs WxH, each from 1 to " + std::to_string(kMaxSide));
             opt.width = static_cast<int>(w);
             opt.height = static_cast<int>(h);
         } else {
@@ -192,21 +195,13 @@ int main(int argc, char** argv) {
         if (!scriptIn) Usage("--script " + script + " is not a readable file");
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    silicone::InstallSignalHandlers();
 
     // Every engine log line goes to standard output as "[kind] text".
     eng::Log::SetSink([](eng::LogType type, const std::string& text) {
         std::cout << "[" << eng::LogTypeName(type) << "] " << text << "\n";
         std::cout.flush();
     });
-    // With the logger switched off, an exception is still printed (the game closes on it).
-    static const int kExceptionPrinter = 0;
-    eng::Log::messageReceived().Add(&kExceptionPrinter,
-                                    [](const std::string& msg, const std::string&, eng::LogType t) {
-                                        if (t == eng::LogType::Exception && !eng::Log::enabled())
-                                            std::cerr << "[exception] " << msg << "\n";
-                                    });
 
     eng::Engine engine;
     std::string error;
@@ -214,20 +209,23 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::cerr << "silicone-shop: " << error << "\n";
         return failed;
     }
+    // A script stops on a signal between its frames by itself; the bot and the window loop stop here.
+    if (script.empty()) silicone::WatchSignals(engine);
 
     int status = 0;
     if (!script.empty()) {
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
-        driver.SetInterrupt(&g_signal);
+        driver.SetInterrupt(silicone::CaughtSignal());
         silicone::AddEngineCommands(driver, engine, std::cout);
         status = driver.Run(scriptIn, script);
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
+        // The game's own ending (a signal, an exception closing it) outranks the bot's result.
+        if (engine.app.quitRequested() && engine.app.exitCode() != 0) status = engine.app.exitCode();
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         while (!engine.app.quitRequested()) {
-            if (g_signal) engine.app.Quit(0);
             const auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -244,6 +242,11 @@ int main(int argc, char** argv) {
         status = engine.app.exitCode();
     }
     engine.SendApplicationQuit();
+    if (eng::Prefs* prefs = eng::Prefs::Of(engine); prefs && !prefs->Save()) {
+        std::cerr << "silicone-shop: progress could not be saved to " << prefs->filePath().string() << " ("
+                  << prefs->saveError() << ")\n";
+        if (status == 0) status = kUnsavedExitCode;
+    }
     engine.Shutdown();
     return status;
 }

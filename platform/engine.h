@@ -52,6 +52,7 @@ public:
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}  // step 8
     virtual void Render() {}                     // step 11
     virtual void AudioUpdate() {}                // step 11
+    virtual void EndFrame() {}                   // after step 11: the frame's changes are complete
     virtual void OnSceneActivated(Scene& /*scene*/) {}
     virtual void OnShutdown() {}
 };

@@ -251,8 +251,11 @@ void AudioSystem::Render(double seconds) {
         d.framesSinceSync = 0;
     }
     if (d.out.failed() && !d.writeErrorReported) {
-        Log::Error(fmt::format("Audio: writing {} failed", settings_.outPath));
+        // As when it cannot be opened: the run was asked for its sound, and the file lacks it now.
+        Log::Error(fmt::format("Audio: writing {} failed ({:.1f} s of sound kept)", settings_.outPath,
+                               d.out.bytesWritten() / (2.0 * kChannels * sampleRate_)));
         d.writeErrorReported = true;
+        engine_.app.Quit(1);
     }
 }
 

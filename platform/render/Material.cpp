@@ -225,7 +225,14 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::strin
         error = path + ": expected an object";
         return nullptr;
     }
-    const std::string shaderName = j.value("shader", std::string("Lit"));
+    std::string shaderName = "Lit";
+    if (auto s = j.find("shader"); s != j.end()) {
+        if (!s->is_string()) {
+            error = path + ": /shader: expected the name of a shader (text), got " + s->dump();
+            return nullptr;
+        }
+        shaderName = s->get<std::string>();
+    }
     Shader* shader = Shader::Find(shaderName);
     if (!shader) {
         error = path + ": shader: no shader named \"" + shaderName + "\"";

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -15,9 +17,14 @@
 namespace eng {
 namespace {
 
+constexpr float kMaxRenderScale = 2.0f;  // the largest scale a quality level or --render-scale may ask for
+
 const SystemInstallerRegistrar kInstaller(500, "render", [](Engine& engine, const LaunchOptions& options) {
     RenderSystem* r = RenderSystem::Install(engine, options);
-    if (!r->ok()) {
+    if (!r->ok() && r->message().rfind("--size", 0) == 0) {
+        std::fprintf(stderr, "silicone-shop: %s\n", r->message().c_str());
+        engine.app.Quit(2);
+    } else if (!r->ok()) {
         std::fprintf(stderr,
                      "silicone-shop: %s; start with --offscreen (renders without a display) or --headless\n",
                      r->message().c_str());
@@ -44,6 +51,20 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
                            options.width, options.height, error, options.fitWindow);
     if (!window_) {
         message_ = error;
+        return;
+    }
+    // The frame, and the world's target at the largest render scale, must fit the context's buffers.
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min({renderbuffer, texture, viewport[0], viewport[1]}) / int(kMaxRenderScale);
+    const Vector2 asked = mode_ == Mode::Windowed ? window_->drawableSize() : screen_;
+    if (side > 0 && (asked.x > side || asked.y > side)) {
+        message_ = fmt::format("--size {}x{} is more than this renderer holds (at most {} pixels a side, so that "
+                               "the world fits at render scale {})",
+                               int(asked.x), int(asked.y), side, int(kMaxRenderScale));
+        window_.reset();
         return;
     }
     dpi_ = window_->dpi();

@@ -40,6 +40,19 @@ check "effect pitch out of range" audio/SoundMeta.json '{"gameplayMaxPitch": 3.5
 edit "knife line of no length" scenes/Silicone_Mixing.json '/"id": "kend"/,/"x"/s/"x": -1.08/"x": 1.08/' \
   'scenes/Silicone_Mixing.json: KnifeSystem on KnifeLine: expected the knife'"'"'s line to have a length'
 
+# A material's shader, a sound clip that is a folder, scene names that could become paths, and level
+# lists with a gap or a repeat: each names its file, its place and what was expected.
+check "material shader true" materials/Bin.json '{"shader": true}' 'materials/Bin.json: /shader: expected the name of a shader (text), got true'
+check "material shader list" materials/Bin.json '{"shader": ["Lit"]}' 'materials/Bin.json: /shader: expected the name of a shader (text), got ["Lit"]'
+check "sound clip a folder" audio/SoundMeta.json '{"gameplaySounds": [{"soundType": 0, "clip": "scenes"}]}' \
+  'audio/SoundMeta.json: /gameplaySounds/0/clip: expected a loadable asset (scenes is a folder, not a sound file)'
+check "empty scene name" scenes/index.json '{"scenes": ["Starter", "DRAFT_1", "Game", ""]}' 'scenes/index.json: /scenes/3: expected a scene name (letters, digits, "_" or "-"; got "")'
+check "scene name with a slash" scenes/index.json '{"scenes": ["Starter", "DRAFT_1", "Game", "sub/Game"]}' 'scenes/index.json: /scenes/3: expected a scene name (letters, digits, "_" or "-"; got "sub/Game")'
+edit "level listed twice" scenes/Starter.json 's|"levels/Level_02.json"|"levels/Level_01.json"|' \
+  'scenes/Starter.json: GameInfo on Director/GameInfo: /fields/_levelMetas/1: expected each level once ("levels/Level_01.json" is listed twice)'
+edit "level entry null" scenes/Starter.json 's|"levels/Level_02.json"|null|' \
+  'scenes/Starter.json: GameInfo on Director/GameInfo: /fields/_levelMetas/1: expected a level asset (got null)'
+
 # The shop without its sound manager stops when its scene starts.
 rm -rf "$work/assets" "$work/data" && cp -r "$assets" "$work/assets"
 sed -i 's/"name": "SoundManager",/"name": "SoundManager", "active": false,/' "$work/assets/scenes/Game.json"
@@ -49,6 +62,12 @@ status=$?
 if [ "$status" = 0 ] || ! grep -q -F 'Scene Game: the shop has no SoundManager' "$work/out.txt" \
    || grep -q -F 'still running' "$work/out.txt"; then
   echo "no sound manager: status $status; output:"; cat "$work/out.txt"; fail=1
+fi
+# The same during the bot's play: the exception that closes the game is the run's status.
+"$game" --headless --autoplay 1 --assets "$work/assets" --data-dir "$work/data" > "$work/out.txt" 2>&1
+status=$?
+if [ "$status" = 0 ] || ! grep -q -F 'Scene Game: the shop has no SoundManager' "$work/out.txt"; then
+  echo "no sound manager, bot: status $status; output:"; tail -n 20 "$work/out.txt"; fail=1
 fi
 check "empty scene list" scenes/index.json '{"scenes": []}' 'scenes/index.json: /scenes: expected at least one scene'
 

@@ -21,7 +21,8 @@ sleep 1
 kill -TERM "$pid" 2>/dev/null
 wait "$pid"
 status=$?
-if [ "$status" -eq 0 ] && grep -q -x -F "[warning] Audio: no sound device; the game runs silent" "$work/out.txt" \
+# SIGTERM ends a windowed game through its quit path too: status 128 + 15.
+if [ "$status" -eq 143 ] && grep -q -x -F "[warning] Audio: no sound device; the game runs silent" "$work/out.txt" \
    && ! grep -q "ALSA lib\|AL lib" "$work/out.txt"; then
   exit 0
 fi
