@@ -324,6 +324,10 @@ void GameInfo::Level::GetStar(const LevelMeta* levelMeta) {
     Bound(gameInfo, "Level").SaveData();
 }
 
+void GameInfo::Level::KeepBestStars(const LevelMeta* levelMeta, int32_t stars) {
+    if (Data(levelMeta).KeepBestStars(stars)) Bound(gameInfo, "Level").SaveData();
+}
+
 void GameInfo::Level::SetDamageFill(const LevelMeta* levelMeta, StageID stageID, DamageID damageID,
                                     float fill) {
     Data(levelMeta).SetDamageFill(stageID, damageID, fill);

@@ -1,5 +1,6 @@
 #include "main/GameBoot.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/Scenes.h"
@@ -8,6 +9,7 @@
 #include "platform/codecs.h"
 #include "platform/prefab.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderQuality.h"
 
 namespace silicone {
 
@@ -27,9 +29,19 @@ int BootGame(eng::Engine& engine, const eng::LaunchOptions& opt, const std::stri
     eng::AssetDatabase::SetGeneratedRoot(generatedDir);
     auto source = std::make_unique<eng::JsonSceneSource>();
     std::string bad;
-    if (!eng::QualitySettings::LoadShipped(bad) || !source->Open(bad) || !source->ValidateAll(bad)) {
+    if (!eng::QualitySettings::LoadShipped(bad) || !eng::RenderQuality::LoadShipped(bad) || !source->Open(bad) ||
+        !source->ValidateAll(bad)) {
         error = "bad designer data: " + bad;
         return 1;
+    }
+    if (!opt.quality.empty()) {
+        const auto names = eng::RenderQuality::names();
+        if (std::find(names.begin(), names.end(), opt.quality) == names.end()) {
+            std::string known;
+            for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+            error = "--quality " + opt.quality + " is not a quality level (known: " + (known.empty() ? "none" : known) + ")";
+            return 2;
+        }
     }
     std::string startup = source->startupScene();
     if (!firstScene.empty()) {

@@ -22,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/FrameTimingOverlay.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ const char* kUsage =
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
+    "  --quality NAME        render quality level from settings/RenderQuality.json (default: a\n"
+    "                        window chooses for its renderer and steps down when frames run late)\n"
+    "  --frame-timing [S]    print frames per second and the 95th-percentile frame time every S\n"
+    "                        seconds (default 5), with an overlay in the window's bottom-left corner\n"
     "  --scene NAME          start in this listed scene (e.g. Showcase); a game scene (Game,\n"
     "                        Silicone_Mixing) opens after the start-up scene, with saved progress\n"
     "  --help, --version     this text, or the version; both name the data folders in use\n"
@@ -154,6 +159,17 @@ int main(int argc, char** argv) {
             double scale = 1.0;
             if (!Decimal(v, 0.1, 2.0, scale)) Usage("--render-scale needs a number from 0.1 to 2");
             opt.renderScale = static_cast<float>(scale);
+        } else if (a == "--quality") {
+            value(opt.quality);
+            if (opt.quality.empty()) Usage("--quality needs a level name");
+        } else if (a == "--frame-timing") {
+            opt.frameTiming = 5.0f;
+            double period = 0.0;
+            if (i + 1 < argc && Decimal(argv[i + 1], 0.0, 1e9, period)) {
+                if (period < 0.5 || period > 600.0) Usage("--frame-timing needs a period from 0.5 to 600 seconds");
+                opt.frameTiming = static_cast<float>(period);
+                ++i;
+            }
         } else if (a == "--size") {
             value(v);
             sizeGiven = true;
@@ -211,6 +227,8 @@ int main(int argc, char** argv) {
     }
     // A script stops on a signal between its frames by itself; the bot and the window loop stop here.
     if (script.empty()) silicone::WatchSignals(engine);
+
+    if (opt.frameTiming > 0.0f) eng::FrameTimingOverlay::Create(engine);
 
     int status = 0;
     if (!script.empty()) {

@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::string assetsDir;       // designer data
     std::string audioOut;        // headless: render all sound into this WAV
     bool log = false;            // the game's debug log on, whatever its settings say
+    float frameTiming = 0.0f;    // windowed: print frame rate and 95th-percentile frame time this often (s)
+    std::string quality;         // render quality level by name ("" : chosen for the machine)
     std::string startScene;      // the scene the game's director opens in place of its settings' own
 };
 

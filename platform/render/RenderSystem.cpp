@@ -11,7 +11,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Material.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/services.h"
 
 namespace eng {
@@ -45,6 +47,7 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
     PublishScreen();
     QualitySettings::SetRenderScaleOverride(options.renderScale);
+    if (options.frameTiming > 0.0f) SetFrameTiming(options.frameTiming, true);
     if (mode_ == Mode::Headless) return;
     std::string error;
     window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed,
@@ -72,6 +75,44 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     PublishScreen();
     engine_.input.SetWindowEvents(this);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    renderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    // A window gets the quality for its machine; offscreen keeps the quality levels' own unless asked.
+    if (mode_ == Mode::Windowed || !options.quality.empty()) ChooseQuality(options.quality);
+}
+
+void RenderSystem::ChooseQuality(const std::string& name) {
+    std::string why, error;
+    if (!RenderQuality::Choose(renderer_, name, why, error)) {
+        message_ = error;
+        return;
+    }
+    const RenderQualityLevel* q = RenderQuality::level();
+    if (!q) return;
+    const RenderPipelineAsset p = QualitySettings::renderPipeline();  // --render-scale included
+    std::printf("render: quality \"%s\" (%s): %d sample%s%s, render scale %.2g%s\n", q->name.c_str(),
+                why.c_str(), p.msaaSampleCount, p.msaaSampleCount == 1 ? "" : "s", p.fxaa ? " with FXAA" : "",
+                double(p.renderScale), p.simpleLighting ? ", simple lighting" : "");
+    std::fflush(stdout);
+    if (RenderQuality::automatic()) budget_ = FrameTimer(RenderQuality::asset().periodSeconds);
+}
+
+// An automatic quality steps down when frames keep missing their budget. The first periods (the
+// start-up scene loads) and the one after a change are not judged.
+void RenderSystem::WatchBudget(double frameSeconds) {
+    if (!RenderQuality::automatic() || !budget_.Record(frameSeconds)) return;
+    const RenderQualityAsset& a = RenderQuality::asset();
+    if (++budgetPeriods_ <= 2) return;
+    const double p95 = budget_.report().p95Ms;
+    budgetMissed_ = p95 > double(a.frameBudgetMs) ? budgetMissed_ + 1 : 0;
+    if (budgetMissed_ < std::max(1, a.missedPeriods)) return;
+    budgetMissed_ = 0;
+    budgetPeriods_ = 1;
+    const std::string from = RenderQuality::level()->name;
+    if (!RenderQuality::StepDown()) return;
+    std::printf("render: quality \"%s\" -> \"%s\": 95th-percentile frame %.1f ms over a budget of %.1f ms\n",
+                from.c_str(), RenderQuality::level()->name.c_str(), p95, double(a.frameBudgetMs));
+    std::fflush(stdout);
 }
 
 void RenderSystem::PublishScreen() const {
@@ -151,6 +192,25 @@ void RenderSystem::Present() {
     }
     inFlight_[inFlightCount_++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frame = lastPresentTicks_ ? double(now - lastPresentTicks_) / double(SDL_GetPerformanceFrequency()) : -1.0;
+    lastPresentTicks_ = now;
+    if (frame < 0.0) return;
+    WatchBudget(frame);
+    if (timing_) {
+        if (timer_.Record(frame) && printTiming_) {
+            const FrameTimer::Report& r = timer_.report();
+            std::printf("frame timing: %.1f fps, 95th percentile %.2f ms, worst %.2f ms (%d frames in %.1f s)\n",
+                        r.fps, r.p95Ms, r.worstMs, r.frames, r.seconds);
+            std::fflush(stdout);
+        }
+    }
+}
+
+void RenderSystem::SetFrameTiming(double period, bool print) {
+    timing_ = period > 0.0;
+    printTiming_ = print;
+    timer_ = FrameTimer(period);
 }
 
 void RenderSystem::ReleaseFences() {

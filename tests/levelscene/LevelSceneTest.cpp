@@ -12,6 +12,7 @@
 
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
+#include "level/ButtonAnimation.h"
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
@@ -259,6 +260,40 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
         EXPECT_EQ(hud->TipItems().size(), recipe);
         EXPECT_EQ(silicone::ColorMixer::Instance()->TargetColor(), stage.TargetColor());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A finger held on the scene's home button presses it in; sliding off and lifting lets it spring back
+// without a click (the scene stays).
+TEST(LevelScene, EveryButtonPressesInUnderAFingerAndSpringsBackWhenItLifts) {
+    LevelScene scene(720, 1280, true);
+    GameObject* ui = scene.Find("LevelUI", "");
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> animated;
+    for (auto* a : ui->GetComponentsInChildren<silicone::ButtonAnimation>(true)) animated.push_back(a->gameObject().name());
+    std::sort(animated.begin(), animated.end());
+    EXPECT_EQ(animated, (std::vector<std::string>{"ClearButton", "HomeButton", "NextButton"}));
+
+    GameObject* home = nullptr;
+    for (auto* a : ui->GetComponentsInChildren<silicone::ButtonAnimation>(true))
+        if (a->gameObject().name() == "HomeButton") home = &a->gameObject();
+    ASSERT_NE(home, nullptr);
+    Vector3 corners[4];
+    home->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    const float rest = home->transform().localScale().x;
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+    scene.Run(0.3f);
+    EXPECT_NEAR(home->transform().localScale().x, rest * 0.9f, 1e-3f);
+    const Vector2 away(at.x + 300.0f, at.y - 500.0f);
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Move, away, 0});
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Up, away, 0});
+    scene.Run(0.3f);
+    EXPECT_NEAR(home->transform().localScale().x, rest, 1e-3f);
+    EXPECT_EQ(scene.engine.scenes.GetActiveScene()->name(), "Silicone_Mixing");
 }
 
 }  // namespace
