@@ -158,6 +158,7 @@ bool DamagedToy::SetCurrentPlace(StageID stageID, DamageID damageID) {
     _currentStage = stageID;
     _currentDamage = damageID;
     hasLastHit_ = false;
+    lastMove_ = -1e9;
     _isRubbing = false;
     if (!place) {
         eng::Log::Warning(fmt::format("DamagedToy: no place for stage {0} damage {1} on {2}",
@@ -182,21 +183,24 @@ float DamagedToy::RubAt(const eng::Vector3& worldPoint, float dt) {
     DamagePlace* place = current_.get();
     if (!place || place->IsDone() || turnTween_.IsActive()) {
         hasLastHit_ = false;
+        lastMove_ = -1e9;
         _isRubbing = false;
         return 0.0f;
     }
     const eng::Vector3 local = transform().InverseTransformPoint(worldPoint);
     const eng::Vector3 centre = transform().InverseTransformPoint(place->transform().position());
-    const bool moved = hasLastHit_ && glm::length(local - lastHit_) > 1e-4f;
+    const double now = engine().time.unscaledTime;
+    if (hasLastHit_ && glm::length(local - lastHit_) > 1e-4f) lastMove_ = now;
     lastHit_ = local;
     hasLastHit_ = true;
-    // A little beyond the dent still counts, as a finger is wider than the point it reports.
-    _isRubbing = moved && glm::length(local - centre) <= place->Radius() * 1.25f;
+    // A finger that moved within the last _rubHold seconds rubs (pointers report moves at their own
+    // rate, not once a frame); a little beyond the dent still counts, as a finger is wider than the
+    // point it reports.
+    _isRubbing = now - lastMove_ <= _rubHold && glm::length(local - centre) <= place->Radius() * 1.25f;
     if (!_isRubbing) return 0.0f;
     const float gained = place->Rub(dt);
     Redraw();
     PlaySquish();
-    const double now = engine().time.unscaledTime;
     if (place->IsDone()) {
         SaveFill();
         OnFilled(*place);
@@ -217,6 +221,7 @@ void DamagedToy::OnHold(eng::Vector3 worldPoint) {
 
 void DamagedToy::OnRelease() {
     hasLastHit_ = false;
+    lastMove_ = -1e9;
     _isRubbing = false;
     SaveFill();
 }

@@ -32,6 +32,7 @@ public:
         t.Field("_squishSource", &DamagedToy::_squishSource);
         t.Field("_squishInterval", &DamagedToy::_squishInterval).Range(0.02, 2.0);
         t.Field("_saveInterval", &DamagedToy::_saveInterval).Range(0.0, 10.0);
+        t.Field("_rubHold", &DamagedToy::_rubHold).Range(0.0, 1.0);
         t.Field("_turnTime", &DamagedToy::_turnTime).Range(0.0, 5.0);
         t.Field("_doneScale", &DamagedToy::_doneScale);
         t.Field("_doneTime", &DamagedToy::_doneTime).Range(0.0, 5.0);
@@ -60,7 +61,7 @@ public:
     // Sets a place's fill and redraws its dent (no save).
     void SetPlaceFill(DamagePlace& place, float fill);
     // One rub step at a world point: fills the current place when the point is within its area and
-    // moved since the last step. Returns the fill gained.
+    // the finger moved within the last _rubHold seconds. Returns the fill gained.
     float RubAt(const eng::Vector3& worldPoint, float dt);
     // Saves the current place's fill now when it changed since the last save.
     void SaveFill();
@@ -91,6 +92,7 @@ private:
     eng::Ref<eng::AudioSource> _squishSource;
     float _squishInterval = 0.16f;
     float _saveInterval = 0.5f;
+    float _rubHold = 0.12f;
     float _turnTime = 0.6f;
     eng::Vector3 _doneScale{0.12f, 0.12f, 0.12f};
     float _doneTime = 0.45f;
@@ -116,6 +118,7 @@ private:
     std::vector<eng::Vector3> scratchNormals_;
     eng::Vector3 lastHit_{0.0f};
     bool hasLastHit_ = false;
+    double lastMove_ = -1e9;
     double lastSquish_ = -1e9;
     double lastSave_ = -1e9;
     eng::Tween turnTween_, punchTween_;
