@@ -5,10 +5,13 @@
 #include "app/EventsManager.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
+#include "level/CameraChanger.h"
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
 #include "level/MixingUIE.h"
+#include "level/RestoringController.h"
+#include "level/RestoringHUD.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
@@ -32,10 +35,14 @@ void LevelFlow::OnDestroy() {
     EventsManager::OnClearSilicone.Remove(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Remove(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Remove(this, &LevelFlow::OnMixingFinished);
+    if (RestoringController* restoring = _restoringController.get())
+        restoring->onStageRestored.Remove(this, &LevelFlow::OnStageRestored);
     if (instance_ == this) instance_.reset();
 }
 
 void LevelFlow::Start() {
+    if (RestoringController* restoring = _restoringController.get())
+        restoring->onStageRestored.Add(this, &LevelFlow::OnStageRestored);
     Setup();
 }
 
@@ -87,6 +94,8 @@ void LevelFlow::Setup() {
         if (!tutorialRuns) hud->MarkTutorialDone();
         hud->Setup();
     }
+    // The toy's places and the restoring HUD's indicators, with the record's fills.
+    if (RestoringController* restoring = _restoringController.get()) restoring->Setup(_levelMeta);
     if (SiliconeCubesController* cubes = _cubesController.get()) cubes->ShowWhiteSilicone();
     _phase = LevelPhase::Feed;
     eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine", _levelIndex + 1,
@@ -209,6 +218,50 @@ void LevelFlow::OnMixingFinished() {
     _phase = LevelPhase::Mixed;
     eng::Log::Info(fmt::format("LevelFlow: stage {0} mixed, accuracy {1:.3f}", static_cast<int32_t>(_stageID),
                                _accuracy));
+    StartRestoring();
+}
+
+void LevelFlow::StartRestoring() {
+    RestoringController* restoring = _restoringController.get();
+    if (!restoring) return;
+    // The camera changer and the restoring HUD answer the same event themselves; the toy is filled
+    // with the colour the player mixed.
+    GameManager* gm = GameManager::Instance();
+    const RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    const Stage* stage = CurrentStage();
+    const eng::Color mixed = machine ? machine->currentColor : stage ? stage->TargetColor() : eng::Color::white();
+    _phase = LevelPhase::Restore;
+    eng::Log::Info(fmt::format("LevelFlow: stage {0}: restore the toy", static_cast<int32_t>(_stageID)));
+    restoring->Begin(mixed);
+}
+
+void LevelFlow::OnStageRestored(StageID stageID) {
+    if (_phase != LevelPhase::Restore || stageID != _stageID || !_levelMeta) return;
+    RestoringController* restoring = _restoringController.get();
+    RestoringHUD* restoringHUD = restoring ? restoring->HUD() : nullptr;
+    const auto& stages = _levelMeta->Stages();
+    size_t index = 0;
+    while (index < stages.size() && stages[index].GetStageID() != stageID) ++index;
+    if (index + 1 >= stages.size()) {
+        // The level's last stage: the game-over screen takes over from here.
+        _phase = LevelPhase::Restored;
+        if (restoringHUD) restoringHUD->OnGameOver();
+        eng::Log::Info(fmt::format("LevelFlow: level {0} restored: game over", _levelIndex + 1));
+        return;
+    }
+    const Stage& next = stages[index + 1];
+    const auto& damages = next.GetDamageSettingsList();
+    const DamageID first = damages.empty() ? DamageID::Damage_1 : damages.front().GetDamageID();
+    if (restoringHUD) restoringHUD->OnNextStage(stageID, restoring->CurrentDamage());
+    GameInfo::Level::SetLevel(_levelMeta, next.GetStageID(), first);
+    if (restoring) restoring->Finish();
+    if (CameraChanger* changer = _cameraChanger.get()) changer->OnRestoringFinished();
+    if (MixingUIE* hud = _mixingUIE.get()) hud->OnRestoringFinished();
+    _stageID = next.GetStageID();
+    _phase = LevelPhase::Feed;
+    if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);
+    eng::Log::Info(fmt::format("LevelFlow: stage {0} restored; stage {1}: feed the machine",
+                               static_cast<int32_t>(stageID), static_cast<int32_t>(_stageID)));
 }
 
 }  // namespace silicone

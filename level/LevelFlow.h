@@ -1,6 +1,8 @@
 // Runs one level in the level scene: the current level and its record, the white lump fed by the
 // player, the stage's cubes laid out once it is in, the mixer's target, the accuracy saved at Next (or
-// at a cut without Next), the knife at the stopped machine, the cut and the twist.
+// at a cut without Next), the knife at the stopped machine, the cut and the twist; then the restoring
+// phase of the stage and, at its Complete, the next stage from the white lump on (or, after the last
+// stage, the hand-over to game over).
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,11 @@
 
 namespace silicone {
 
+class CameraChanger;
 class KnifeSystem;
 class LevelMeta;
 class MixingUIE;
+class RestoringController;
 class SiliconeCubesController;
 class Stage;
 
@@ -66,8 +70,12 @@ private:
     void OnClearSilicone(int32_t machineID);
     void OnKnifeReachEnd();
     void OnMixingFinished();
+    void StartRestoring();
+    void OnStageRestored(StageID stageID);
 
     eng::Ref<MixingUIE> _mixingUIE;
+    eng::Ref<RestoringController> _restoringController;
+    eng::Ref<CameraChanger> _cameraChanger;
     eng::Ref<KnifeSystem> _knifeSystem;
     eng::Ref<SiliconeCubesController> _cubesController;
     // The level tutorial of the scene, when it has one: it runs on level 1 until it has been done.
@@ -93,6 +101,8 @@ void LevelFlow::Reflect(B& t) {
     t.Field("_mixingUIE", &LevelFlow::_mixingUIE);
     t.Field("_knifeSystem", &LevelFlow::_knifeSystem);
     t.Field("_cubesController", &LevelFlow::_cubesController);
+    t.Field("_restoringController", &LevelFlow::_restoringController);
+    t.Field("_cameraChanger", &LevelFlow::_cameraChanger);
     t.Field("_levelTutorial", &LevelFlow::_levelTutorial);
     t.Field("machineID", &LevelFlow::machineID);
     t.Field("_menuScene", &LevelFlow::_menuScene);

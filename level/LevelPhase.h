@@ -14,11 +14,13 @@ enum class LevelPhase : int32_t {
     Twist = 4,    // cut: the lump twists into the toy
     Mixed = 5,    // the toy is shown; the restoring phase takes over from here
     Failed = 6,   // the level could not be played; the player was sent back
+    Restore = 7,  // the stage's damaged places are filled, one after the other
+    Restored = 8, // the level's last stage is restored: game over takes over
 };
 
-constexpr std::array<LevelPhase, 7> EnumValues(LevelPhase) {
-    return {LevelPhase::None, LevelPhase::Feed,  LevelPhase::Mix,   LevelPhase::Cut,
-            LevelPhase::Twist, LevelPhase::Mixed, LevelPhase::Failed};
+constexpr std::array<LevelPhase, 9> EnumValues(LevelPhase) {
+    return {LevelPhase::None,  LevelPhase::Feed,   LevelPhase::Mix,     LevelPhase::Cut,     LevelPhase::Twist,
+            LevelPhase::Mixed, LevelPhase::Failed, LevelPhase::Restore, LevelPhase::Restored};
 }
 
 }  // namespace silicone
