@@ -64,10 +64,13 @@ include(CPack)
 # What the package holds, built without the tests and benchmarks (scripts/package.sh builds this,
 # then CPack installs without building everything first).
 add_custom_target(silicone-package-files)
-add_dependencies(silicone-package-files silicone-shop silicone-icons silicone-package-docs)
-if(TARGET silicone-media)
-  add_dependencies(silicone-package-files silicone-media)
-endif()
+add_dependencies(silicone-package-files silicone-shop silicone-package-docs)
+# A build that takes another build's media (SILICONE_MEDIA_DIR) has no media or icon targets.
+foreach(media silicone-media silicone-icons)
+  if(TARGET ${media})
+    add_dependencies(silicone-package-files ${media})
+  endif()
+endforeach()
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # As Debian builds its packages: symbols bound at load time, then the relocation table read-only.
