@@ -4,7 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "app/DeviceTypeChecker.h"
-#include "mixing/GameManager.h"
+#include "app/Stage2Link.h"
 #include "platform/codecs.h"
 
 namespace silicone {
@@ -18,12 +18,12 @@ float CameraResolution2::VerticalFov(float hFov, float aspect) {
 
 void CameraResolution2::OnEnable() {
     // Once per object, however often it is enabled.
-    GameManager::Stage2Caller.Remove(this, &CameraResolution2::CameraMove);
-    GameManager::Stage2Caller.Add(this, &CameraResolution2::CameraMove);
+    Stage2Link::Stage2Caller.Remove(this, &CameraResolution2::CameraMove);
+    Stage2Link::Stage2Caller.Add(this, &CameraResolution2::CameraMove);
 }
 
 void CameraResolution2::OnDestroy() {
-    GameManager::Stage2Caller.Remove(this, &CameraResolution2::CameraMove);
+    Stage2Link::Stage2Caller.Remove(this, &CameraResolution2::CameraMove);
     moveTwnr_.Kill();
     rotateTwnr_.Kill();
     fovTwnr_.Kill();

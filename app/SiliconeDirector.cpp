@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/DataManager.h"
-#include "data/GameInfo.h"
+#include "app/SaveDataLink.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
@@ -11,6 +10,17 @@
 namespace silicone {
 
 ENG_REGISTER(SiliconeDirector)
+
+namespace {
+// The settings' values of one run; the director of the next run reads them again.
+const bool kParamsPerRun = eng::PerRunState::Register([] {
+    SiliconeDirector::SetStartMoney(0);
+    SiliconeDirector::SetErrorRate(0.0f);
+    SiliconeDirector::SetColorErrorRate(0.0f);
+    SiliconeDirector::SetLoadLevel(0);
+    SiliconeDirector::SetEnableDebug(false);
+});
+}  // namespace
 
 namespace {
 
@@ -47,8 +57,7 @@ void SiliconeDirector::Start() {
     AppDirector::Start();
 
     // Saved progress, once the managers are initialised: the record, then the facade bound to it.
-    if (DataManager* data = DataManager::Instance()) data->LoadData();
-    if (GameInfo* info = GameInfo::Instance()) info->LoadAllInfo();
+    if (SaveDataLink* save = SaveDataLink::Current()) save->LoadSavedProgress();
 
     instance = this;
     _currentRenderPipeline = eng::QualitySettings::renderPipeline();

@@ -13,6 +13,20 @@ namespace silicone {
 ENG_REGISTER(GameInfo)
 
 namespace {
+// The facades bind to one run's GameInfo and catalogue; the restart flag belongs to one run.
+const bool kFacadesPerRun = eng::PerRunState::Register([] {
+    GameInfo::Game::isInitialized = false;
+    GameInfo::Game::gameInfo = {};
+    GameInfo::Game::IsRestart = false;
+    GameInfo::User::isInitialized = false;
+    GameInfo::User::gameInfo = {};
+    GameInfo::Level::isInitialized = false;
+    GameInfo::Level::gameInfo = {};
+    GameInfo::Level::LevelDatas.clear();
+    GameInfo::Level::LevelMetas.clear();
+    GameInfo::_Template::isInitialized = false;
+    GameInfo::_Template::gameInfo = {};
+});
 
 // The balance stops at the ends of its 32-bit range rather than wrapping.
 int32_t SaturatedMoney(int64_t money) {

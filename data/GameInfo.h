@@ -14,7 +14,7 @@
 #include "data/LevelData.h"
 #include "data/LevelMeta.h"
 #include "data/UserData.h"
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfoLink.h"
 #include "platform/assets.h"
 
 namespace silicone {

@@ -2,7 +2,7 @@
 
 #include "app/EventsManager.h"
 #include "mixing/ColorMixer.h"
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfoLink.h"
 #include "mixing/KnifeLink.h"
 #include "mixing/ProductCustomer.h"
 #include "mixing/RollingMachine.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SharedManager.h"
+#include "app/Stage2Link.h"
 #include "platform/audio.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -35,7 +36,7 @@ public:
     static inline eng::Action<TwistOutPut*> OnMouseDownProduct;
     static inline eng::Action<TrashController*> OnMouseDownTrash;
     // The second shop stage (raised by the colour purchases).
-    static inline eng::Action<> Stage2Caller;
+    static inline eng::Action<>& Stage2Caller = Stage2Link::Stage2Caller;
 
     std::vector<eng::Color> cubeColors;
 

@@ -21,6 +21,10 @@ namespace silicone {
 ENG_REGISTER(RollingSilicone)
 
 namespace {
+const bool kIsFirstPerRun = eng::PerRunState::Register([] { RollingSilicone::isFirst = true; });
+}  // namespace
+
+namespace {
 const RollingSettings kDefaultSettings{};
 }
 
@@ -39,10 +43,6 @@ int RollingSilicone::RunningInclusions() const {
 }
 
 void RollingSilicone::Awake() {
-    if (isFirstRun != engine().run()) {
-        isFirstRun = engine().run();
-        isFirst = true;
-    }
     if (eng::Transform* turning = Turning()) _startRotation = turning->rotation();
     _unwindStartRotation = eng::QuaternionIdentity();
     _twistStartPosition = eng::Vector3(-1.03f, -0.499f, 0.006f);

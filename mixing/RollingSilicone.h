@@ -34,7 +34,7 @@ public:
     eng::Action<bool> _checkCheckmarkEvent;
 
     // Cleared by the first completed feeding of machine 0 in this run (the cube row is laid out then);
-    // set again when a lump wakes in a new run (a new engine).
+    // set again by every new run (a new engine).
     static inline bool isFirst = true;
 
     bool IsRolling() const { return _isRolling; }
@@ -68,7 +68,6 @@ public:
     void Awake() override;
 
 private:
-    static inline uint64_t isFirstRun = 0;  // the run isFirst belongs to
     eng::Routine TwistRolling();
     // The end of a twist cycle: the hum fades, mixing-finished, the tutorial's throw hint. Runs once
     // per twist, also when the product is served or thrown before it has slid out.

@@ -55,6 +55,17 @@ public:
     virtual void OnShutdown() {}
 };
 
+// Game state kept in statics that must start fresh with every run of the engine (a "once per run"
+// flag, a value a run tunes, a map of one run's assets): each registers its reset once, at static
+// initialisation, and every new engine runs them all before anything else runs.
+class PerRunState {
+public:
+    using Reset = void (*)();
+    // Returns true, so that a namespace-scope constant can register at static initialisation.
+    static bool Register(Reset reset);
+    static void ResetAll();
+};
+
 class Engine {
 public:
     Engine();

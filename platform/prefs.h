@@ -61,6 +61,8 @@ public:
     static Prefs* Of(Engine& engine);
     // Opens the store in dataDir (resolved as ResolveDataDir does) for the engine, replacing one it had.
     static Prefs& Install(Engine& engine, std::string_view dataDir);
+    // Gives the engine a store in memory only (nothing is written), replacing one it had.
+    static Prefs& InstallInMemory(Engine& engine);
 
     // The directory given, or $XDG_DATA_HOME/silicone-shop, or ~/.local/share/silicone-shop.
     static std::filesystem::path ResolveDataDir(std::string_view given);
@@ -83,8 +85,9 @@ private:
     bool cleared_ = false;                      // DeleteAll since the last flush
 };
 
-// The store of the running engine (Engine::Current()). Without a running engine that has a store, a
-// process-wide in-memory store serves, so that code and tests without a data directory keep working.
+// The store of the running engine (Engine::Current()). An engine made without one (no data
+// directory: a test, a tool) gets a store in memory of its own, which ends with it. Without a running
+// engine there is no store: that is a programmer error, asserted.
 class PlayerPrefs {
 public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);

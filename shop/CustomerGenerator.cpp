@@ -21,6 +21,14 @@ namespace silicone {
 
 ENG_REGISTER(CustomerGenerator)
 
+namespace {
+// The remote earning range of one run.
+const bool kGainRangePerRun = eng::PerRunState::Register([] {
+    CustomerGenerator::gainMoneyMin = CustomerGenerator::kDefaultGainMoneyMin;
+    CustomerGenerator::gainMoneyMax = CustomerGenerator::kDefaultGainMoneyMax;
+});
+}  // namespace
+
 void CustomerGenerator::OnEnable() {
     if (stage2Subscribed_) return;  // subscribed once, for the generator's whole life
     GameManager::Stage2Caller.Add(this, &CustomerGenerator::Stage2WaitTime);

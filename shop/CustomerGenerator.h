@@ -43,8 +43,10 @@ public:
     std::vector<eng::Ref<eng::GameObject>> Customer_Objects;
     float queue_spedd = 3.0f;
     float ElementCount = 0.0f;
-    static inline int32_t gainMoneyMin = 70;
-    static inline int32_t gainMoneyMax = 91;
+    static constexpr int32_t kDefaultGainMoneyMin = 70;
+    static constexpr int32_t kDefaultGainMoneyMax = 91;
+    static inline int32_t gainMoneyMin = kDefaultGainMoneyMin;
+    static inline int32_t gainMoneyMax = kDefaultGainMoneyMax;
     float customerWaitTime = 15.0f;
     // The tutorial's last lessons (rule F): their requests need three cubes, so a designer may give
     // them longer than the 15 seconds a plain request gets.

@@ -16,6 +16,10 @@
 namespace silicone {
 
 namespace {
+const bool kSettingsPerRun = eng::PerRunState::Register([] { RemoteConfig::ResetSettings(); });
+}  // namespace
+
+namespace {
 
 using myEnum = RemoteConfigValuesClass::myEnum;
 

@@ -34,6 +34,7 @@ void InstallSystems(Engine& engine, const LaunchOptions& options) {
 Engine::Engine() : scheduler(*this), scenes(*this), graph_(std::make_unique<SceneGraph>(*this)) {
     static uint64_t runs = 0;
     run_ = ++runs;
+    PerRunState::ResetAll();
     previous_ = g_current;
     g_current = this;
 }

@@ -1,9 +1,12 @@
 // Builds object trees from designer JSON into the inactive staging holder: objects first, then
 // fields (so references by id can point anywhere in the file), then the trees go live.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "platform/codecs.h"
@@ -19,12 +22,16 @@ using IdMap = std::map<std::string, Object*, std::less<>>;
 // Objects below objects: the builder, destroy and the hierarchy walks recurse per level.
 constexpr int kMaxObjectDepth = 100;
 
-struct FieldJob {
-    Component* component;
+// The fields one component gets: its own, then those of the overrides that reach it, in order.
+struct FieldSource {
     const json* fields;
     std::shared_ptr<IdMap> ids;
     std::string file;
     std::string where;  // JSON pointer of the fields object
+};
+struct FieldJob {
+    Component* component;
+    std::vector<FieldSource> sources;
 };
 
 class IdResolver final : public RefResolver {
@@ -61,25 +68,45 @@ class TreeBuilder {
 public:
     explicit TreeBuilder(Engine& e) : engine_(e) {}
 
-    // Creates the object described by node under parent (inactive staging or below it). depth counts
-    // templates within templates, level the objects above this one (children and templates alike).
+    // Creates the object described by node under parent (inactive staging or below it). chain holds
+    // the templates being expanded around this node (outermost first), level the objects above it.
     GameObject* Build(const json& node, Transform& parent, const std::string& file, const std::string& where,
-                      const std::shared_ptr<IdMap>& ids, int depth = 0, int level = 0) {
-        if (depth > 64) Fail(file, where, "templates nested too deeply (a template that contains itself?)");
+                      const std::shared_ptr<IdMap>& ids, std::vector<std::string>& chain, int level = 0,
+                      bool templateRoot = false) {
         if (level >= kMaxObjectDepth)
             Fail(file, where,
                  "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " levels deep");
         if (!node.is_object()) Fail(file, where, "expected an object description");
         GameObject* go = nullptr;
         if (auto t = node.find("template"); t != node.end()) {
+            CheckKeys(node, kInstanceKeys, file, where, "of a template instance");
             if (!t->is_string()) Fail(file, where + "/template", "expected a template path");
             std::string err;
             Asset<Prefab> prefab = Asset<Prefab>::Load(t->get<std::string>(), err);
             if (!prefab) Fail(file, where + "/template", "expected a loadable template (" + err + ")");
+            if (std::find(chain.begin(), chain.end(), prefab->path) != chain.end()) {
+                std::string loop;
+                for (const std::string& c : chain) loop += c + " -> ";
+                Fail(file, where + "/template",
+                     "expected a template that does not contain itself (" + loop + prefab->path + ")");
+            }
+            if (chain.size() >= kMaxTemplateDepth)
+                Fail(file, where + "/template",
+                     "expected templates nested at most " + std::to_string(kMaxTemplateDepth) + " deep");
             auto innerIds = std::make_shared<IdMap>();
-            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, depth + 1, level);
-            ApplyObjectHeader(*go, node, file, where, /*fromTemplate=*/true);
-            if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(*go, *o, file, where + "/overrides", ids);
+            chain.push_back(prefab->path);
+            go = Build(prefab->root, parent, prefab->path, "/root", innerIds, chain, level, true);
+            chain.pop_back();
+            ApplyObjectHeader(*go, node, file, where);
+            AddComponents(*go, node, file, where, ids);
+            if (auto o = node.find("overrides"); o != node.end())
+                ApplyOverrides(*go, *o, file, where + "/overrides", ids, chain, level);
+            // Ids inside the instance are reachable from this file as "instanceId/innerId"; a template
+            // whose root is an instance of another keeps that one's ids as its own.
+            if (auto id = node.find("id"); id != node.end() && id->is_string())
+                for (const auto& [key, target] : *innerIds) (*ids)[id->get<std::string>() + "/" + key] = target;
+            if (templateRoot)
+                for (const auto& [key, target] : *innerIds) ids->emplace(key, target);
         } else {
             std::string name = "GameObject";
             if (auto n = node.find("name"); n != node.end()) {
@@ -87,23 +114,14 @@ public:
                 name = n->get<std::string>();
             }
             go = GameObject::Create(name, &parent);
-            ApplyObjectHeader(*go, node, file, where, false);
-            if (auto cs = node.find("components"); cs != node.end()) {
-                if (!cs->is_array()) Fail(file, where + "/components", "expected a list of components");
-                for (size_t i = 0; i < cs->size(); ++i)
-                    AddComponent(*go, (*cs)[i], file, where + "/components/" + std::to_string(i), ids);
-            }
+            ApplyObjectHeader(*go, node, file, where);
+            AddComponents(*go, node, file, where, ids);
         }
         if (auto id = node.find("id"); id != node.end()) {
             if (!id->is_string()) Fail(file, where + "/id", "expected text");
             (*ids)[id->get<std::string>()] = go;
         }
-        if (auto ch = node.find("children"); ch != node.end()) {
-            if (!ch->is_array()) Fail(file, where + "/children", "expected a list of objects");
-            for (size_t i = 0; i < ch->size(); ++i)
-                Build((*ch)[i], go->transform(), file, where + "/children/" + std::to_string(i), ids, depth,
-                      level + 1);
-        }
+        BuildChildren(*go, node, file, where, ids, chain, level + 1);
         return go;
     }
 
@@ -113,14 +131,16 @@ public:
             const FieldJob& job = jobs_[next_];
             const TypeInfo& type = job.component->GetType();
             void* self = type.downcast(job.component);
-            IdResolver resolver(*job.ids);
-            for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
-                const FieldInfo* f = type.FindField(it.key());
-                if (!f) Fail(job.file, job.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
-                CodecContext ctx;
-                ctx.refs = &resolver;
-                ctx.designer = true;
-                if (!f->set(self, it.value(), ctx)) Fail(job.file, job.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
+            for (const FieldSource& src : job.sources) {
+                IdResolver resolver(*src.ids);
+                for (auto it = src.fields->begin(); it != src.fields->end(); ++it) {
+                    const FieldInfo* f = type.FindField(it.key());
+                    if (!f) Fail(src.file, src.where + "/" + it.key(), "expected a field declared by " + type.name + " (no such field)");
+                    CodecContext ctx;
+                    ctx.refs = &resolver;
+                    ctx.designer = true;
+                    if (!f->set(self, it.value(), ctx)) Fail(src.file, src.where + "/" + it.key() + ctx.where, "expected " + ctx.error);
+                }
             }
         }
     }
@@ -129,13 +149,40 @@ public:
     size_t jobsDone() const { return next_; }
 
 private:
-    void ApplyObjectHeader(GameObject& go, const json& node, const std::string& file, const std::string& where,
-                           bool fromTemplate) {
-        if (fromTemplate) {
-            if (auto n = node.find("name"); n != node.end()) {
-                if (!n->is_string()) Fail(file, where + "/name", "expected text");
-                go.SetName(n->get<std::string>());
+    static void CheckKeys(const json& node, std::span<const std::string_view> allowed, const std::string& file,
+                          const std::string& where, const char* what) {
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+                std::string list;
+                for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+                Fail(file, where + "/" + it.key(), std::string("expected a key ") + what + " (one of " + list + ")");
             }
+    }
+
+    void AddComponents(GameObject& go, const json& node, const std::string& file, const std::string& where,
+                       const std::shared_ptr<IdMap>& ids) {
+        auto cs = node.find("components");
+        if (cs == node.end()) return;
+        if (!cs->is_array()) Fail(file, where + "/components", "expected a list of components");
+        for (size_t i = 0; i < cs->size(); ++i)
+            AddComponent(go, (*cs)[i], file, where + "/components/" + std::to_string(i), ids);
+    }
+
+    void BuildChildren(GameObject& go, const json& node, const std::string& file, const std::string& where,
+                       const std::shared_ptr<IdMap>& ids, std::vector<std::string>& chain, int level) {
+        auto ch = node.find("children");
+        if (ch == node.end()) return;
+        if (!ch->is_array()) Fail(file, where + "/children", "expected a list of objects");
+        for (size_t i = 0; i < ch->size(); ++i)
+            Build((*ch)[i], go.transform(), file, where + "/children/" + std::to_string(i), ids, chain, level);
+    }
+
+    // Name, active flag, tag and local transform: of a plain object, a template instance's root or
+    // an override's target.
+    void ApplyObjectHeader(GameObject& go, const json& node, const std::string& file, const std::string& where) {
+        if (auto n = node.find("name"); n != node.end()) {
+            if (!n->is_string()) Fail(file, where + "/name", "expected text");
+            go.SetName(n->get<std::string>());
         }
         if (auto a = node.find("active"); a != node.end()) {
             if (!a->is_boolean()) Fail(file, where + "/active", "expected boolean");
@@ -173,37 +220,45 @@ private:
         }
         if (auto f = c.find("fields"); f != c.end()) {
             if (!f->is_object()) Fail(file, where + "/fields", "expected an object of fields");
-            jobs_.push_back({comp, &*f, ids, file, where + "/fields"});
+            AddFields(comp, {&*f, ids, file, where + "/fields"});
         }
     }
 
+    // Each override picks an object of the instance by child path (the instance's root when absent or
+    // empty) and changes its header, names it or one of its components for references of this file
+    // ("id"), adds components and children, and sets fields of one of its components. Values and
+    // references are read in this file, as if written here.
     void ApplyOverrides(GameObject& root, const json& list, const std::string& file, const std::string& where,
-                        const std::shared_ptr<IdMap>& ids) {
+                        const std::shared_ptr<IdMap>& ids, std::vector<std::string>& chain, int level) {
         if (!list.is_array()) Fail(file, where, "expected a list of overrides");
         for (size_t i = 0; i < list.size(); ++i) {
             const json& o = list[i];
             const std::string w = where + "/" + std::to_string(i);
             if (!o.is_object()) Fail(file, w, "expected an override {\"path\", \"type\", \"fields\"}");
+            CheckKeys(o, kOverrideKeys, file, w, "of an override");
             GameObject* target = &root;
+            int targetLevel = level;
             if (auto p = o.find("path"); p != o.end()) {
                 if (!p->is_string()) Fail(file, w + "/path", "expected a child path of the template (text)");
-                if (!p->get<std::string>().empty()) {
-                    Transform* t = root.transform().Find(p->get<std::string>());
-                    if (!t) Fail(file, w + "/path", "expected a child path of the template (no \"" + p->get<std::string>() + "\")");
+                const std::string path = p->get<std::string>();
+                if (!path.empty()) {
+                    Transform* t = root.transform().Find(path);
+                    if (!t) Fail(file, w + "/path", "expected a child path of the template (no \"" + path + "\")");
                     target = &t->gameObject();
+                    targetLevel += 1 + static_cast<int>(std::count(path.begin(), path.end(), '/'));
                 }
             }
-            if (auto a = o.find("active"); a != o.end()) {
-                if (!a->is_boolean()) Fail(file, w + "/active", "expected boolean");
-                target->SetActive(a->get<bool>());
-            }
-            if (auto pos = o.find("position"); pos != o.end())
-                target->transform().SetLocalPosition(ReadVector(*pos, file, w + "/position", target->transform().localPosition()));
+            ApplyObjectHeader(*target, o, file, w);
+            AddComponents(*target, o, file, w, ids);
+            BuildChildren(*target, o, file, w, ids, chain, targetLevel + 1);
             if (!o.contains("type")) {
-                for (const char* key : {"index", "id", "fields"})
+                for (const char* key : {"index", "enabled", "fields"})
                     if (o.contains(key))
-                        Fail(file, w + "/" + key,
-                             "expected a \"type\" beside it (the component it applies to)");
+                        Fail(file, w + "/" + key, "expected a \"type\" beside it (the component it applies to)");
+                if (auto id = o.find("id"); id != o.end()) {
+                    if (!id->is_string()) Fail(file, w + "/id", "expected text");
+                    (*ids)[id->get<std::string>()] = target;
+                }
                 continue;
             }
             if (!o["type"].is_string()) Fail(file, w + "/type", "expected a component type name (text)");
@@ -221,20 +276,42 @@ private:
                     comp = c.get();
                     break;
                 }
-            if (!comp) Fail(file, w + "/type", "expected a component of the template (no " + typeName + ")");
+            if (!comp)
+                Fail(file, w + "/type",
+                     "expected a component of the template (no " + typeName +
+                         (index ? " number " + std::to_string(index) : std::string()) + " on \"" + target->name() + "\")");
+            if (auto e = o.find("enabled"); e != o.end()) {
+                if (!e->is_boolean()) Fail(file, w + "/enabled", "expected boolean");
+                comp->SetEnabled(e->get<bool>());
+            }
             if (auto id = o.find("id"); id != o.end()) {
                 if (!id->is_string()) Fail(file, w + "/id", "expected text");
                 (*ids)[id->get<std::string>()] = comp;
             }
             if (auto f = o.find("fields"); f != o.end()) {
                 if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");
-                jobs_.push_back({comp, &*f, ids, file, w + "/fields"});
+                AddFields(comp, {&*f, ids, file, w + "/fields"});
             }
         }
     }
 
+    static constexpr std::string_view kInstanceKeys[] = {
+        "template", "name", "active", "tag", "position", "rotation", "scale", "id", "components", "overrides", "children"};
+    static constexpr std::string_view kOverrideKeys[] = {
+        "path", "name", "active", "tag", "position", "rotation", "scale", "id",
+        "components", "children", "type", "index", "enabled", "fields"};
+    static constexpr size_t kMaxTemplateDepth = 64;
+
+    // One job per component: the load's progress counts components, however many overrides reach them.
+    void AddFields(Component* comp, FieldSource source) {
+        auto [it, fresh] = jobOf_.try_emplace(comp, jobs_.size());
+        if (fresh) jobs_.push_back({comp, {}});
+        jobs_[it->second].sources.push_back(std::move(source));
+    }
+
     Engine& engine_;
     std::vector<FieldJob> jobs_;
+    std::unordered_map<const Component*, size_t> jobOf_;
     size_t next_ = 0;
 };
 
@@ -268,8 +345,9 @@ public:
         const int budget = Budget();
         if (nextRoot_ < objects.size()) {
             for (int n = 0; n < budget && nextRoot_ < objects.size(); ++n, ++nextRoot_) {
+                std::vector<std::string> chain;
                 GameObject* go = builder_.Build(objects[nextRoot_], engine_.graph().staging().transform(), file_,
-                                                "/objects/" + std::to_string(nextRoot_), ids_);
+                                                "/objects/" + std::to_string(nextRoot_), ids_, chain);
                 roots_.emplace_back(go);
             }
             return false;
@@ -351,7 +429,8 @@ GameObject* BuildPrefab(const Asset<Prefab>& prefab) {
     auto ids = std::make_shared<IdMap>();
     GameObject* go = nullptr;
     try {
-        go = b.Build(prefab->root, e.graph().staging().transform(), prefab->path, "/root", ids);
+        std::vector<std::string> chain{prefab->path};
+        go = b.Build(prefab->root, e.graph().staging().transform(), prefab->path, "/root", ids, chain, 0, true);
         b.AssignFields();
     } catch (...) {
         if (go) e.graph().DestroyNow(*go);
@@ -475,8 +554,18 @@ bool JsonSceneSource::ValidateAll(std::string& error) {
             job.ForEachComponent(check(name));
             if (!failed.empty()) break;
         }
-        // Templates that fields name are built only when play reaches them: build each one here,
-        // until the templates they reach in turn are all seen.
+        // Templates that fields name are built only when play reaches them, and a template that no
+        // scene names yet is still designer data: build each one here, until the templates they
+        // reach in turn are all seen.
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(AssetDatabase::root() / "templates", ec))
+            if (entry.path().extension() == ".json") files.push_back("templates/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            std::string err;
+            if (!Asset<Prefab>::Load(file, err)) throw std::runtime_error(err);
+        }
         std::set<std::string> seen;
         for (bool more = failed.empty(); more && failed.empty();) {
             more = false;
@@ -490,8 +579,9 @@ bool JsonSceneSource::ValidateAll(std::string& error) {
                 auto ids = std::make_shared<IdMap>();
                 Ref<GameObject> go;
                 try {
+                    std::vector<std::string> chain{prefab->path};
                     go = Ref<GameObject>(b.Build(prefab->root, engine.graph().staging().transform(),
-                                                 prefab->path, "/root", ids));
+                                                 prefab->path, "/root", ids, chain, 0, true));
                     b.AssignFields();
                     if (GameObject* g = go.get()) VisitComponents(*g, check(std::string()));
                 } catch (...) {

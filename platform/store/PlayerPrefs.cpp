@@ -1,13 +1,22 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace eng {
 
 Prefs& PlayerPrefs::store() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (Prefs* prefs = Prefs::Of(*engine)) return *prefs;
-    static Prefs memoryOnly;
-    return memoryOnly;
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) {
+        constexpr const char* kWhy = "PlayerPrefs: no running engine (the store belongs to an engine run)";
+        Log::Assert(kWhy);
+        std::fprintf(stderr, "%s\n", kWhy);  // the program stops here: say why even with no log sink
+        std::abort();
+    }
+    if (Prefs* prefs = Prefs::Of(*engine)) return *prefs;
+    return Prefs::InstallInMemory(*engine);
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {

@@ -22,6 +22,13 @@ Prefs* Prefs::Of(Engine& engine) {
     return system ? system->prefs.get() : nullptr;
 }
 
+Prefs& Prefs::InstallInMemory(Engine& engine) {
+    auto* system = engine.GetSystem<PrefsSystem>();
+    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>());
+    system->prefs = std::make_unique<Prefs>();
+    return *system->prefs;
+}
+
 Prefs& Prefs::Install(Engine& engine, std::string_view dataDir) {
     auto* system = engine.GetSystem<PrefsSystem>();
     if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>());

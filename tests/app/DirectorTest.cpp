@@ -76,8 +76,6 @@ protected:
         scenes->Add("Starter").Add("Game",
                                    [](eng::Scene& s) { eng::GameObject::CreateInScene("GameThing", s); });
         starter = engine.scenes.CreateScene("Starter");
-        SiliconeDirector::SetStartMoney(0);
-        SiliconeDirector::SetColorErrorRate(0);
     }
     void TearDown() override {
         engine.Shutdown();

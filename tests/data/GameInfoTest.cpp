@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mixing/GameInfoLink.h"
+#include "data/GameInfoLink.h"
 #include "platform/codecs.h"
 #include "tests/data/DataFixture.h"
 

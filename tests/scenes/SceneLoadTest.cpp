@@ -166,6 +166,105 @@ TEST_F(SceneLoad, TemplatesWithOverridesAndRuntimeInstances) {
     EXPECT_TRUE(made->GetComponent<Holder>()->awokeWithFields);
 }
 
+// A nested template (a tag built on a plain tag) with every kind of override, and references both
+// ways: the instance's ids reached from the scene as "instanceId/innerId" (a template built on
+// another keeps that one's ids), scene ids from overrides.
+TEST_F(SceneLoad, NestedTemplatesTakeOverridesOfEveryKindAndReferencesBothWays) {
+    Write("templates/Tag.json", R"({"root": {"name": "Tag", "components": [{"type": "Holder", "id": "h", "fields": {"count": 1, "peer": {"ref": "lh"}}}],
+        "children": [{"name": "Coin", "children": [{"name": "Label", "id": "label", "components": [{"type": "Holder", "id": "lh", "fields": {"label": "$"}}]}]}]}})");
+    Write("templates/BigTag.json", R"({"root": {"template": "templates/Tag.json", "name": "BigTag", "id": "tag", "scale": {"x": 2, "y": 2, "z": 2},
+        "overrides": [{"path": "Coin", "children": [{"name": "Shine", "components": [{"type": "Holder", "fields": {"count": 3}}]}]},
+                      {"path": "Coin/Label", "type": "Holder", "fields": {"label": "big"}}]}})");
+    Write("scenes/Main.json", R"({"objects": [
+      {"name": "Owner", "id": "owner", "components": [{"type": "Holder", "fields": {"peer": {"ref": "t/lh"}, "target": {"ref": "shine"}, "anchor": {"ref": "t/tag/label"}}}]},
+      {"template": "templates/BigTag.json", "id": "t", "name": "T", "tag": "Price", "rotation": {"x": 0, "y": 90, "z": 0},
+       "components": [{"type": "Holder", "fields": {"count": 7}}],
+       "overrides": [
+         {"type": "Holder", "fields": {"target": {"ref": "owner"}}},
+         {"path": "Coin/Label", "name": "Amount", "active": false, "position": {"x": 1, "y": 0, "z": 0}, "scale": {"x": 3, "y": 3, "z": 3}},
+         {"path": "Coin/Amount", "type": "Holder", "enabled": false, "fields": {"label": "1000"}},
+         {"path": "Coin/Shine", "id": "shine"},
+         {"path": "Coin/Shine", "type": "Holder", "id": "shineHolder", "fields": {"anchor": {"ref": "owner"}}}]}]})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    ASSERT_EQ(ValidateError(), "");
+    Source();
+    engine.scenes.LoadScene("Main");
+    engine.scenes.ApplyRequests();
+    Scene* s = engine.scenes.GetActiveScene();
+    GameObject* owner = s->FindRoot("Owner");
+    GameObject* t = s->FindRoot("T");
+    ASSERT_TRUE(owner && t);
+    EXPECT_EQ(t->tag(), "Price");
+    EXPECT_NEAR(t->transform().localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(t->transform().localScale().x, 2.0f);  // from the inner template's instance header
+    ASSERT_EQ(t->components().size(), 2u);  // the template's Holder, then the added one
+    auto* root = t->GetComponent<Holder>();
+    EXPECT_EQ(root->count, 1);
+    EXPECT_EQ(root->target.get(), owner);
+    EXPECT_EQ(static_cast<Holder*>(t->components()[1].get())->count, 7);
+    ASSERT_EQ(t->transform().Find("Coin/Label"), nullptr);  // renamed
+    GameObject* amount = &t->transform().Find("Coin/Amount")->gameObject();
+    auto* ah = amount->GetComponent<Holder>();
+    EXPECT_FALSE(amount->activeSelf());
+    EXPECT_FALSE(ah->enabled());
+    EXPECT_EQ(ah->label, "1000");  // the scene's override comes after the inner one ("big")
+    EXPECT_FLOAT_EQ(amount->transform().localPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(amount->transform().localScale().x, 3.0f);
+    EXPECT_EQ(root->peer.get(), ah);  // the template's own reference survives the rename
+    GameObject* shine = &t->transform().Find("Coin/Shine")->gameObject();
+    EXPECT_EQ(shine->transform().GetSiblingIndex(), 1);  // added after the template's children
+    EXPECT_EQ(shine->GetComponent<Holder>()->count, 3);
+    EXPECT_EQ(shine->GetComponent<Holder>()->anchor.get(), &owner->transform());
+    auto* oh = owner->GetComponent<Holder>();
+    EXPECT_EQ(oh->peer.get(), ah);
+    EXPECT_EQ(oh->target.get(), shine);
+    EXPECT_EQ(oh->anchor.get(), &amount->transform());  // through the inner instance's id as well
+}
+
+TEST_F(SceneLoad, TemplateCyclesAndUnknownTargetsAreLoadErrors) {
+    struct Case {
+        const char* scene;
+        const char* expect;
+    } cases[] = {
+        {R"({"objects": [{"template": "templates/A.json"}]})",
+         "templates/B.json: /root/children/0/template: expected a template that does not contain itself "
+         "(templates/A.json -> templates/B.json -> templates/A.json)"},
+        {R"({"objects": [{"template": "templates/Self.json"}]})",
+         "templates/Self.json: /root/template: expected a template that does not contain itself (templates/Self.json -> templates/Self.json)"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"path": "Nope/Deeper", "fields": {}}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/path: expected a child path of the template (no \"Nope/Deeper\")"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"path": "Part", "type": "Holder"}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/type: expected a component of the template (no Holder on \"Part\")"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": "Holder", "index": 1}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/type: expected a component of the template (no Holder number 1 on \"T\")"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": "Holder", "feilds": {}}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/feilds: expected a key of an override (one of path, name,"},
+        {R"({"objects": [{"template": "templates/T.json", "overide": []}]})",
+         "scenes/Broken.json: /objects/0/overide: expected a key of a template instance (one of template,"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"path": "Part", "children": [{"name": 5}]}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/children/0/name: expected text"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"fields": {"count": 1}}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/fields: expected a \"type\" beside it"},
+        {R"({"objects": [{"template": "templates/T.json", "overrides": [{"type": "Holder", "enabled": 1}]}]})",
+         "scenes/Broken.json: /objects/0/overrides/0/enabled: expected boolean"},
+        {R"({"objects": [{"template": "templates/T.json", "id": "t"},
+                         {"components": [{"type": "Holder", "fields": {"peer": {"ref": "t/missing"}}}]}]})",
+         "scenes/Broken.json: /objects/1/components/0/fields/peer: expected a reference to an id of this file (no id \"t/missing\")"},
+    };
+    Write("templates/T.json", R"({"root": {"name": "T", "components": [{"type": "Holder", "id": "h"}], "children": [{"name": "Part"}]}})");
+    Write("templates/A.json", R"({"root": {"name": "A", "children": [{"template": "templates/B.json"}]}})");
+    Write("templates/B.json", R"({"root": {"name": "B", "children": [{"template": "templates/A.json"}]}})");
+    Write("templates/Self.json", R"({"root": {"template": "templates/Self.json"}})");
+    Write("scenes/Main.json", R"({"objects": []})");
+    for (const Case& c : cases) {
+        Write("scenes/Broken.json", c.scene);
+        AssetDatabase::Clear();
+        const std::string err = ValidateError();
+        EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err << "\nwanted: " << c.expect;
+    }
+    EXPECT_TRUE(engine.scenes.AllScenes().size() == 1 && engine.scenes.persistentScene()->roots().empty());
+}
+
 TEST_F(SceneLoad, BadDesignerDataNamesFileLocationAndExpectation) {
     struct Case {
         const char* scene;

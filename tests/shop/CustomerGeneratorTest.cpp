@@ -42,10 +42,6 @@ protected:
                     ->GetComponent<QueueArea>();
         Frames(1);
     }
-    ~GeneratorTest() override {
-        CustomerGenerator::gainMoneyMin = 70;
-        CustomerGenerator::gainMoneyMax = 91;
-    }
     // Every stage table i+1 holds one entry of its own colour (r = i / 10).
     void DistinctTables() {
         for (int i = 1; i <= 8; ++i)

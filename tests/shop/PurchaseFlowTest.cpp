@@ -31,7 +31,6 @@ using namespace silicone;
 class PurchaseFlowTest : public ShopTest {
 protected:
     PurchaseFlowTest() {
-        RemoteConfig::ResetSettings();
         dir_ = std::filesystem::path(SILICONE_BINARY_DIR) / "test-output" / "shop-purchase" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
@@ -41,7 +40,6 @@ protected:
         haptics =
             engine.AddSystem(std::make_unique<eng::Haptics>(engine, eng::HapticsSettings{false, false}));
     }
-    ~PurchaseFlowTest() override { RemoteConfig::ResetSettings(); }
 
     void StartSdk(const std::string& serverValues) {
         std::ofstream(dir_ / "remote_values.json") << serverValues;

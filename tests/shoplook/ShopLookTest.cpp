@@ -42,7 +42,6 @@ protected:
     static constexpr int kWidth = 180, kHeight = 320;
 
     ShopLook() {
-        silicone::RollingSilicone::isFirst = true;  // the cube row is laid out once per program run
         dataDir = fs::temp_directory_path() / ("silicone-shoplook-" + std::to_string(getpid()));
         eng::LaunchOptions o;
         o.headless = true;

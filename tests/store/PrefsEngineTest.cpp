@@ -57,16 +57,25 @@ TEST(PrefsEngine, InstallReplacesTheStoreOfAnEngine) {
     EXPECT_EQ(Prefs::Install(engine, (dir / "a").string()).GetInt("a"), 1);
 }
 
-TEST(PrefsEngine, WithoutAnEngineStorePlayerPrefsKeepsValuesInMemory) {
+// An engine made without a store gets one in memory that ends with it: nothing of one run is seen by
+// the next. Without any engine the store is a programmer error.
+TEST(PrefsEngine, AnEngineWithoutAStoreGetsOneInMemoryThatEndsWithIt) {
     ASSERT_EQ(Engine::TryCurrent(), nullptr);
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetString("k", "v");
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
-    EXPECT_EQ(PlayerPrefs::GetInt("k", 3), 3);
-    EXPECT_FALSE(PlayerPrefs::store().persistent());
-    EXPECT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::DeleteAll();
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    {
+        Engine engine;
+        PlayerPrefs::SetString("k", "v");
+        EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+        EXPECT_EQ(PlayerPrefs::GetInt("k", 3), 3);
+        EXPECT_EQ(&PlayerPrefs::store(), Prefs::Of(engine));
+        EXPECT_FALSE(PlayerPrefs::store().persistent());
+        EXPECT_TRUE(PlayerPrefs::Save());
+    }
+    {
+        Engine next;
+        EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    }
+    EXPECT_DEATH(PlayerPrefs::SetInt("k", 1), "PlayerPrefs: no running engine");
+    EXPECT_DEATH(PlayerPrefs::GetInt("k"), "PlayerPrefs: no running engine");
 }
 
 TEST(PrefsEngine, DataDirectoryFollowsTheCommandLineThenXdg) {
