@@ -1,7 +1,7 @@
 // Writes the patterns of the colour changes on the lump: the blur sweep's streaks (Blur_N.png, grey)
 // and the swirl bands (Swirl_N.png, white with the band in alpha); the UI atlas pages in two
-// qualities (UI_HD.png 384 x 128, UI_SD.png 192 x 64: a rounded panel, a disc and a ring, white in
-// alpha);
+// qualities (UI_HD.png 768 x 128, UI_SD.png 384 x 64: a rounded panel, a disc, a ring, the panel's
+// soft shadow, a colour drop and a padlock, white in alpha);
 // the rollers' grooved surface (RollerGrooves.png), so that a turning roller shows that it turns;
 // and the shop around the counter: the floor's tiles (FloorTiles.png), the back wall with its door and
 // shelves of finished toys (ShopWall.png), and the soft disc of a blob shadow (BlobShadow.png).
@@ -229,30 +229,50 @@ std::vector<uint8_t> BlobShadow() {
 
 }  // namespace
 
-// Two square cells of side `cell`: a panel with rounded corners (radius a quarter of the cell) and a
-// disc, each antialiased over one pixel, white with coverage in alpha.
+// Square cells of side `cell`, white with coverage in alpha, each antialiased over one pixel: a panel
+// with rounded corners (radius a quarter of the cell), a disc, a ring, the panel's soft shadow (the
+// same shape blurred over an eighth of the cell), a colour drop and a padlock.
+constexpr int kUiCells = 6;
 std::vector<uint8_t> UiAtlas(int cell) {
-    const int w = cell * 3, h = cell;
+    const int w = cell * kUiCells, h = cell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     const float half = cell * 0.5f, radius = cell * 0.25f;
+    auto panel = [&](float cx, float cy, float inset) {
+        const float qx = std::abs(cx) - (half - radius - inset), qy = std::abs(cy) - (half - radius - inset);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float cx = (x % cell) + 0.5f - half, cy = y + 0.5f - half;
-            float d = 0.0f;  // signed distance to the shape's edge, in pixels (negative inside)
-            if (x < cell) {
-                const float qx = std::abs(cx) - (half - radius - 0.5f),
-                            qy = std::abs(cy) - (half - radius - 0.5f);
-                d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-                    radius;
-            } else if (x < 2 * cell) {
-                d = std::hypot(cx, cy) - (half - 0.5f);
-            } else {  // a ring a fifth of the cell wide: a gauge's track and its fill
+            const int which = x / cell;
+            const float cx = (x % cell) + 0.5f - half, cy = y + 0.5f - half;  // cy grows downwards
+            float a = 0.0f;
+            if (which == 0) {
+                a = Cover(panel(cx, cy, 0.5f));
+            } else if (which == 1) {
+                a = Cover(std::hypot(cx, cy) - (half - 0.5f));
+            } else if (which == 2) {  // a ring a fifth of the cell wide: a gauge's track and its fill
                 const float r = std::hypot(cx, cy), outer = half - 0.5f, inner = half * 0.6f;
-                d = std::max(r - outer, inner - r);
+                a = Cover(std::max(r - outer, inner - r));
+            } else if (which == 3) {  // the panel's shadow: its edge a smooth ramp an eighth of the cell wide
+                const float blur = cell / 8.0f;
+                const float t = std::clamp(0.5f - panel(cx, cy, blur) / blur, 0.0f, 1.0f);
+                a = t * t * (3 - 2 * t);
+            } else if (which == 4) {  // a drop: a disc in the lower part drawn up to a point at the top
+                const float r = cell * 0.3f, centre = cell * 0.14f, tip = -half + 2.0f;
+                const float disc = std::hypot(cx, cy - centre) - r;
+                const float sine = r / (centre - tip), cosine = std::sqrt(1 - sine * sine);
+                const float cone = (std::abs(cx) - (cy - tip) * sine / cosine) * cosine;
+                a = Cover(cy > tip && cy < centre - r * sine ? std::min(disc, cone) : disc);
+            } else {  // a padlock: a body with a keyhole under a shackle
+                const float body = RoundRect(cx, cy, 0, cell * 0.14f, cell * 0.32f, cell * 0.24f, cell * 0.06f);
+                const float keyhole = std::hypot(cx, cy - cell * 0.12f) - cell * 0.06f;
+                const float bend = cy + cell * 0.1f;  // the shackle's arc, standing on the body's top
+                const float shackle = bend < 0 ? std::abs(std::hypot(cx, bend) - cell * 0.2f) - cell * 0.055f : 1e9f;
+                a = Cover(std::min(std::max(body, -keyhole), shackle));
             }
             uint8_t* p = &px[(size_t(y) * w + x) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+            p[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
     return px;
 }
@@ -268,8 +288,8 @@ int main(int argc, char** argv) {
     for (int i = 0; ok && i < kVariants; ++i)
         ok = Write(out / ("Blur_" + std::to_string(i) + ".png"), Blur(i)) &&
              Write(out / ("Swirl_" + std::to_string(i) + ".png"), Swirl(i));
-    ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 384, 128) &&
-         Write(out / "UI_SD.png", UiAtlas(64), 192, 64);
+    ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 128 * kUiCells, 128) &&
+         Write(out / "UI_SD.png", UiAtlas(64), 64 * kUiCells, 64);
     ok = ok && Write(out / "RollerGrooves.png", RollerGrooves(), kWidth, kHeight);
     ok = ok && Write(out / "FloorTiles.png", FloorTiles(), kFloorSize, kFloorSize) &&
          Write(out / "ShopWall.png", ShopWall(), kWallW, kWallH) &&
