@@ -3,8 +3,8 @@
 // qualities (UI_HD.png 768 x 128, UI_SD.png 384 x 64: a rounded panel, a disc, a ring, the panel's
 // soft shadow, a colour drop and a padlock, white in alpha);
 // the rollers' grooved surface (RollerGrooves.png), so that a turning roller shows that it turns;
-// and the shop around the counter: the floor's tiles (FloorTiles.png), the back wall with its door and
-// shelves of finished toys (ShopWall.png), and the soft disc of a blob shadow (BlobShadow.png).
+// and the shop around the counter: the back wall with its door and shelves of finished toys
+// (ShopWall.png) and the soft disc of a blob shadow (BlobShadow.png).
 //   make_textures OUTDIR
 // Both tile in u (round the lump).
 #include <stb/stb_image_write.h>
@@ -129,24 +129,6 @@ float Cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
     const float qx = std::abs(x - cx) - (hw - r), qy = std::abs(y - cy) - (hh - r);
     return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-// Warm square tiles with light grout, each tile a shade of its own; the floor plane maps it once.
-constexpr int kFloorSize = 1024, kFloorTiles = 40;
-std::vector<uint8_t> FloorTiles() {
-    std::vector<uint8_t> px(static_cast<size_t>(kFloorSize) * kFloorSize * 4);
-    const float cell = static_cast<float>(kFloorSize) / kFloorTiles;
-    const Rgb light{0.96f, 0.90f, 0.83f}, dark{0.92f, 0.85f, 0.77f}, grout{0.84f, 0.76f, 0.68f};
-    for (int y = 0; y < kFloorSize; ++y)
-        for (int x = 0; x < kFloorSize; ++x) {
-            const int i = static_cast<int>(x / cell), j = static_cast<int>(y / cell);
-            const float fx = x + 0.5f - i * cell, fy = y + 0.5f - j * cell;
-            const float edge = std::min({fx, fy, cell - fx, cell - fy});  // pixels to the grout's middle
-            Rgb tile = ((i + j) % 2) ? dark : light;
-            tile = Scale(tile, 0.98f + 0.04f * Hash(i, j, 71) + 0.02f * (Fbm(x / 128.0f, y / 64.0f, 4, 3) - 0.5f));
-            Put(px, kFloorSize, x, y, Mix(grout, tile, std::clamp(edge - 1.2f, 0.0f, 1.0f)));
-        }
-    return px;
 }
 
 // The back wall, 14 by 4.375 shop units at 73 pixels a unit (x from -7, y from the floor up): striped
@@ -291,8 +273,7 @@ int main(int argc, char** argv) {
     ok = ok && Write(out / "UI_HD.png", UiAtlas(128), 128 * kUiCells, 128) &&
          Write(out / "UI_SD.png", UiAtlas(64), 64 * kUiCells, 64);
     ok = ok && Write(out / "RollerGrooves.png", RollerGrooves(), kWidth, kHeight);
-    ok = ok && Write(out / "FloorTiles.png", FloorTiles(), kFloorSize, kFloorSize) &&
-         Write(out / "ShopWall.png", ShopWall(), kWallW, kWallH) &&
+    ok = ok && Write(out / "ShopWall.png", ShopWall(), kWallW, kWallH) &&
          Write(out / "BlobShadow.png", BlobShadow(), kBlobSize, kBlobSize);
     return ok ? 0 : 1;
 }
