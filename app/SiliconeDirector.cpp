@@ -65,7 +65,9 @@ void SiliconeDirector::Start() {
     _oldRenderScale = _currentRenderPipeline.renderScale;
 
     if (!_appSettings) throw std::runtime_error(kMissingSettingsMessage);
-    engine().scenes.LoadScene(ScenesName(_appSettings->StartScene()), eng::LoadSceneMode::Single);
+    const std::string& asked = engine().options.startScene;
+    engine().scenes.LoadScene(asked.empty() ? ScenesName(_appSettings->StartScene()) : asked,
+                              eng::LoadSceneMode::Single);
 }
 
 void SiliconeDirector::ReloadParams() {

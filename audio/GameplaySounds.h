@@ -21,6 +21,9 @@ enum class GameplaySounds : int32_t {
     CustomerKnock = 11,
     SiliconeCut = 12,
     NotYet = 13,
+    // The restoring phase: a rub's squish and a filled place's chime.
+    FillSquish = 14,
+    PlaceFilled = 15,
 };
 
 enum class BackgroundMusics : int32_t {

@@ -1,11 +1,14 @@
 #include "audio/SoundManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "app/UnixTime.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace silicone {
 
@@ -43,6 +46,11 @@ void SoundManager::Awake() {
     // Pitches and picks come from a generator of their own: sound never shifts the play's random
     // sequence, so a seeded run plays the same with sound or without.
     random_.Seed(engine().options.seed ^ 0x50D5u);
+    isMusicOn = ReadSwitch(kMusicOnKey);
+    isSoundOn = ReadSwitch(kSoundOnKey);
+    // Switched off at start-up: silent from the first frame, not only once the factors are taken.
+    if (!isMusicOn) musicK = 0;
+    if (!isSoundOn) soundK = 0;
 }
 
 void SoundManager::Start() {
@@ -58,6 +66,80 @@ void SoundManager::OnDestroy() {
 void SoundManager::SetFactors() {
     musicK = isMusicOn ? 1 : 0;
     soundK = isSoundOn ? 1 : 0;
+}
+
+bool SoundManager::ReadSwitch(std::string_view key) const {
+    const eng::Prefs* prefs = eng::Prefs::Of(engine());
+    if (!prefs || !prefs->HasKey(key)) return true;
+    // A value of another type reads as either default; an integer reads the same under both.
+    const int32_t low = prefs->GetInt(key, INT32_MIN);
+    const int32_t high = prefs->GetInt(key, INT32_MAX);
+    if (low != high || (low != 0 && low != 1)) {
+        eng::Log::Warning("Sound switch " + std::string(key) + " holds no 0 or 1; reading it as on");
+        return true;
+    }
+    return low == 1;
+}
+
+void SoundManager::StoreSwitch(std::string_view key, bool on) const {
+    eng::Prefs* prefs = eng::Prefs::Of(engine());
+    if (!prefs) return;
+    prefs->SetInt(key, on ? 1 : 0);
+    prefs->Save();
+}
+
+void SoundManager::SetMusicOn(bool on) {
+    isMusicOn = on;
+    SetFactors();
+    StoreSwitch(kMusicOnKey, on);
+    // A running change takes the level from the factors every frame.
+    if (!IsMusicChanging())
+        if (eng::AudioSource* source = musicAS.get()) source->SetVolume(MusicLevel());
+}
+
+void SoundManager::SetSoundOn(bool on) {
+    isSoundOn = on;
+    SetFactors();
+    StoreSwitch(kSoundOnKey, on);
+    if (!on) {
+        if (eng::AudioSource* source = gameplayAS.get()) source->Stop();
+        CollectLoops();
+        SilenceLoops();
+        return;
+    }
+    for (const eng::Ref<eng::AudioSource>& ref : silenced_)
+        if (eng::AudioSource* source = ref.get(); source && !source->isPlaying()) source->Play();
+    silenced_.clear();
+    loops_.clear();
+}
+
+void SoundManager::CollectLoops() {
+    loops_.clear();
+    const eng::AudioSource* music = musicAS.get();
+    for (eng::Scene* scene : engine().scenes.AllScenes()) {
+        if (!scene || !scene->isLoaded()) continue;
+        for (const auto& root : scene->roots())
+            for (eng::AudioSource* source : root->GetComponentsInChildren<eng::AudioSource>(true))
+                if (source != music && source->loop()) loops_.emplace_back(source);
+    }
+    loopScanIn_ = 10;
+}
+
+void SoundManager::SilenceLoops() {
+    for (const eng::Ref<eng::AudioSource>& ref : loops_) {
+        eng::AudioSource* source = ref.get();
+        if (!source || !source->isPlaying()) continue;
+        source->Stop();
+        if (std::find(silenced_.begin(), silenced_.end(), ref) == silenced_.end()) silenced_.push_back(ref);
+    }
+}
+
+// After the frame's tweens and before the audio update: a loop the game started this frame while
+// effects are off never sounds.
+void SoundManager::LateUpdate() {
+    if (isSoundOn) return;
+    if (--loopScanIn_ <= 0) CollectLoops();
+    SilenceLoops();
 }
 
 float SoundManager::GetCustomGameplaySoundVolume(const GameplaySound* entry) const {
@@ -142,7 +224,9 @@ eng::Routine SoundManager::BackGroundMusicFading(const eng::AudioClip* clip, flo
     if (source) source->SetVolume(level);
     float elapsed = 0.0f;
     while (elapsed <= f) {
-        if ((source = musicAS.get())) source->SetVolume(level * (1.0f - std::min(1.0f, elapsed / f)));
+        // The level follows the music switch when it is set during the fade.
+        if ((source = musicAS.get()))
+            source->SetVolume(level * static_cast<float>(musicK) * (1.0f - std::min(1.0f, elapsed / f)));
         elapsed += engine().time.deltaTime;
         co_await eng::NextFrame{};
     }

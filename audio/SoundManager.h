@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/UIElement.h"
@@ -50,6 +51,13 @@ public:
 
     bool IsSoundOn() const { return isSoundOn; }
     bool IsMusicOn() const { return isMusicOn; }
+    // The player's switches, stored at once and read again at start-up. Music off keeps the track
+    // running at level 0; effects off also stops the looping sources of the loaded scenes (the machine
+    // hum, the silicone loop, the knife's slice) until effects come back, when they play again.
+    void SetMusicOn(bool on);
+    void SetSoundOn(bool on);
+    static constexpr std::string_view kMusicOnKey = "MusicOn";
+    static constexpr std::string_view kSoundOnKey = "SoundOn";
     bool CanPlay() const { return canPlay; }
     int64_t TimeNow() const { return timeNow; }
     float BackgroundMusicVolume() const { return soundMeta ? soundMeta->BackgroundMusicVolume() : 0.0f; }
@@ -67,12 +75,17 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     eng::Routine BackGroundMusicFading(const eng::AudioClip* clip, float newPercent);
     int64_t ThrottleNow();
     void SetFactors();
+    bool ReadSwitch(std::string_view key) const;
+    void StoreSwitch(std::string_view key, bool on) const;
+    void CollectLoops();
+    void SilenceLoops();
 
     static inline SoundManager* instance_ = nullptr;
 
@@ -91,6 +104,11 @@ private:
     int32_t soundK = 1;
     float lastBgPercent = 0.0f;
     eng::Random random_;
+    // Looping sources of the loaded scenes other than the music's, found again now and then while
+    // effects are off; those stopped for it are played again when effects come back.
+    std::vector<eng::Ref<eng::AudioSource>> loops_;
+    std::vector<eng::Ref<eng::AudioSource>> silenced_;
+    int loopScanIn_ = 0;
 };
 
 template <class B>

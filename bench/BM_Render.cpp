@@ -95,6 +95,37 @@ void BM_RenderEmpty(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What bringing a world drawn at 0.75 to the screen costs: an empty world at one sample, at scale 1
+// (arg 0), scaled up by the full-screen pass (1) or by a blit (2), antialiased at scale 1 (3). CPU
+// time of the whole process.
+void BM_RenderScaling(benchmark::State& state) {
+    const int threads = PinRasteriserThreads();
+    QualitySettingsAsset asset;
+    const int mode = int(state.range(0));
+    asset.levels = {{"Measured", {1, mode == 1 || mode == 2 ? 0.75f : 1.0f}}};
+    QualitySettings::Configure(asset);
+    RenderQualityAsset quality;
+    quality.levels = {{"Antialiased", 1, 1.0f, true, false}};
+    std::string error, why;
+    RenderQuality::Configure(quality, error);
+    if (mode == 3) RenderQuality::Choose("", "Antialiased", why, error);
+    OffscreenEngine e;
+    e.render->SetBlitScaling(mode == 2);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    for (int i = 0; i < 3; ++i) e.engine.Frame(kStep);
+    for (auto _ : state) {
+        e.engine.Frame(kStep);
+        glFinish();
+    }
+    static const char* kModes[] = {"scale 1", "scale 0.75, pass", "scale 0.75, blit", "FXAA"};
+    state.SetLabel(kModes[mode]);
+    Report(state, *e.render, threads);
+    RenderQuality::Clear();
+    QualitySettings::Configure({});
+}
+BENCHMARK(BM_RenderScaling)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_RenderShowcase(benchmark::State& state) {
     const int threads = PinRasteriserThreads();
     ShippedQuality(state);
@@ -227,5 +258,49 @@ void BM_RenderShopFlat(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderShop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderShopFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shop at each render quality level of settings/RenderQuality.json (the argument: its index),
+// labelled with the level's name. The time is the process's CPU time (every rasteriser thread), which
+// a machine shared with other work disturbs far less than the wall clock.
+void BM_RenderShopQuality(benchmark::State& state) {
+    const int threads = PinRasteriserThreads();
+    AssetDatabase::SetRoot(SILICONE_ASSETS_DIR);
+    std::string error, why;
+    if (!QualitySettings::LoadShipped(error) || !RenderQuality::LoadShipped(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto names = RenderQuality::names();
+    if (state.range(0) >= int64_t(names.size())) {
+        state.SkipWithError("no such quality level");
+        return;
+    }
+    const std::string name = names[size_t(state.range(0))];
+    RenderQuality::Choose("", name, why, error);
+    RenderedShop shop;
+    if (!shop.ok()) {
+        state.SkipWithError(shop.error.c_str());
+        RenderQuality::Clear();
+        return;
+    }
+    int frame = 0, colour = 0;
+    auto feed = [&] {
+        for (auto* m : shop.machines) m->AddColor(kColors[colour++ % 4]);
+    };
+    feed();
+    shop.render->SetDrawing(false);
+    shop.Run(0.75f);
+    shop.render->SetDrawing(true);
+    shop.Run(0.25f);
+    for (auto _ : state) {
+        if (++frame % 240 == 0) feed();
+        shop.engine.Frame(kStep);
+        glFinish();
+    }
+    state.SetLabel(name);
+    Report(state, *shop.render, threads);
+    RenderQuality::Clear();
+}
+BENCHMARK(BM_RenderShopQuality)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/prefs.h"
 #include "platform/tween.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/QueueArea.h"
@@ -24,13 +25,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How the shop is set up before its scene loads: as a fresh player has it (the tutorial on), or past
+// the tutorial with this many machines and queue places bought (an amount paid at or above any price
+// counts as bought) and every colour.
+struct ShopSetup {
+    bool pastTutorial = false;
+    int machines = 1;  // 1 to 3
+    int places = 1;    // 1 to 5
+};
+
 struct ShopEngine {
     eng::Engine engine;
     fs::path dataDir;
     silicone::RollingMachine* machine = nullptr;
     std::string error;
 
-    ShopEngine() {
+    explicit ShopEngine(const ShopSetup& setup = {}) {
         setenv("ALSOFT_DRIVERS", "null", 0);
         dataDir = fs::temp_directory_path() / ("silicone-bench-shop-" + std::to_string(getpid()));
         eng::LaunchOptions o;
@@ -46,6 +56,14 @@ struct ShopEngine {
         if (!source->Open(error)) return;
         eng::JsonSceneSource::Install(engine, std::move(source));
         eng::InstallSystems(engine, o);
+        if (setup.pastTutorial) {
+            eng::PlayerPrefs::SetInt("TutorialDone", 1);
+            for (int i = 1; i < setup.machines; ++i)
+                eng::PlayerPrefs::SetFloat("Active_machine_" + std::to_string(i) + "0", 1e6f);
+            for (int i = 1; i < setup.places; ++i)
+                eng::PlayerPrefs::SetFloat("Active_queue_" + std::to_string(i) + "0", 1e6f);
+            for (int i = 1; i <= 5; ++i) eng::PlayerPrefs::SetFloat("Active_color_" + std::to_string(i) + "0", 1e6f);
+        }
         engine.scenes.LoadScene("Game");
         engine.scenes.ApplyRequests();
         Run(4.0f);  // machine 0 fed, the cube row laid out
@@ -96,42 +114,36 @@ void BM_ShopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The full shop: three machines mixing and all five queue places open, so that customers keep
-// walking in, waiting with their bubbles and patience bars, and walking out. Frames that create or
-// destroy objects (customers, floating numbers, flying toys) are counted apart; the rest are the
-// steady state.
-void BM_ShopFrameCustomers(benchmark::State& state) {
-    ShopEngine shop;
+// The shop past the tutorial, with machines mixing and queue places open, so that customers keep
+// walking in, waiting with their bubbles and patience bars, and walking out. Frames in which objects
+// are made or destroyed (a customer arriving from its template, floating numbers, flying toys) are
+// counted apart with their allocations; the rest are the steady state.
+void ShopFrameCustomers(benchmark::State& state, const ShopSetup& setup) {
+    ShopEngine shop(setup);
     if (!shop.machine) {
         state.SkipWithError(shop.error.c_str());
         return;
     }
     eng::Scene* scene = shop.engine.scenes.GetActiveScene();
-    eng::GameObject* game = scene ? scene->FindRoot("Machines") : nullptr;
-    eng::GameObject* customers = scene ? scene->FindRoot("Customers") : nullptr;
     silicone::GameManager* gm = silicone::GameManager::Instance();
-    if (!game || !customers || !gm) {
-        state.SkipWithError("the shop scene lacks its machines or customers");
+    // Machines come in as they are fed; wait for every bought one (up to 30 s of game time).
+    std::vector<silicone::RollingMachine*> machines;
+    for (int step = 0; step < 60; ++step) {
+        machines.clear();
+        for (int i = 0; i < setup.machines; ++i)
+            if (silicone::RollingMachine* m = gm ? gm->Machine(i) : nullptr; m && m->isActiveAndEnabled() && m->HasWhiteSilicone())
+                machines.push_back(m);
+        if (int(machines.size()) == setup.machines) break;
+        shop.Run(0.5f);
+    }
+    if (!scene || int(machines.size()) != setup.machines) {
+        state.SkipWithError("the shop did not come up with every bought machine fed");
         return;
     }
-    for (int i = 1; i <= 2; ++i) {
-        eng::Transform* item =
-            game->transform().Find("BuyMachine" + std::to_string(i) + "/Machine" + std::to_string(i));
-        if (!item) continue;
-        item->gameObject().SetActive(true);
-        if (auto* m = item->gameObject().GetComponent<silicone::RollingMachine>()) m->SetEnabled(true);
-        gm->OnBigSiliconeFall(i);
-    }
-    for (int i = 1; i <= 4; ++i)
-        if (eng::Transform* place = customers->transform().Find("Queue/QueuePlace" + std::to_string(i)))
-            place->gameObject().SetActive(true);
-    shop.Run(8.0f);  // the machines fed, the first customers in
-    std::vector<silicone::RollingMachine*> machines;
-    for (int i = 0; i < 3; ++i)
-        if (silicone::RollingMachine* m = gm->Machine(i); m && m->HasWhiteSilicone()) machines.push_back(m);
+    shop.Run(8.0f);  // the first customers in
     int frame = 0, colour = 0;
-    uint64_t steadyAllocs = 0;
-    int64_t steadyFrames = 0, creationFrames = 0, waitingSum = 0, walkingSum = 0;
+    uint64_t steadyAllocs = 0, lifecycleAllocs = 0;
+    int64_t steadyFrames = 0, lifecycleFrames = 0, waitingSum = 0, walkingSum = 0, samples = 0;
     for (auto _ : state) {
         if (++frame % 240 == 0)
             for (silicone::RollingMachine* m : machines) m->AddColor(kColors[colour++ % 4]);
@@ -140,30 +152,71 @@ void BM_ShopFrameCustomers(benchmark::State& state) {
         shop.engine.Frame(1.0f / 120.0f);
         const uint64_t allocs = bench::AllocCount() - before;
         if (eng::Object::LiveCount() != objectsBefore) {
-            ++creationFrames;
+            ++lifecycleFrames;
+            lifecycleAllocs += allocs;
         } else {
             ++steadyFrames;
             steadyAllocs += allocs;
         }
-        if (frame % 120 == 0) {
+        if (frame % 60 == 0) {
             state.PauseTiming();
-            int waiting = 0, walking = 0;
             for (const auto& root : scene->roots())
                 if (auto* c = root->GetComponent<silicone::CharacterControllerGame>())
-                    (c->inQueue ? waiting : walking)++;
-            waitingSum += waiting;
-            walkingSum += walking;
+                    (c->inQueue ? waitingSum : walkingSum)++;
+            ++samples;
             state.ResumeTiming();
         }
     }
-    const double samples = frame / 120 > 0 ? static_cast<double>(frame / 120) : 1.0;
-    state.counters["machines"] = static_cast<double>(machines.size());
-    state.counters["customers_waiting"] = static_cast<double>(waitingSum) / samples;
-    state.counters["customers_walking"] = static_cast<double>(walkingSum) / samples;
-    state.counters["steady_allocs_per_frame"] =
-        steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["lifecycle_frames"] = static_cast<double>(creationFrames);
+    // Untimed: the same kind of frames once more, each steady-state allocation put down to our code
+    // or a library (Bullet, the C++ library's callers outside this executable).
+    uint64_t ours = 0, libraries = 0;
+    int64_t attributedFrames = 0;
+    bench::AttributeAllocs(true);
+    for (int i = 0; i < 480; ++i) {
+        if (++frame % 240 == 0)
+            for (silicone::RollingMachine* m : machines) m->AddColor(kColors[colour++ % 4]);
+        const size_t objectsBefore = eng::Object::LiveCount();
+        const bench::AllocSplit before = bench::AttributedAllocs();
+        shop.engine.Frame(1.0f / 120.0f);
+        const bench::AllocSplit after = bench::AttributedAllocs();
+        if (eng::Object::LiveCount() != objectsBefore) continue;
+        ++attributedFrames;
+        ours += after.ours - before.ours;
+        libraries += after.libraries - before.libraries;
+    }
+    bench::AttributeAllocs(false);
+    const double af = attributedFrames > 0 ? double(attributedFrames) : 1.0;
+    state.counters["steady_allocs_ours"] = double(ours) / af;
+    state.counters["steady_allocs_libraries"] = double(libraries) / af;
+    const double n = samples > 0 ? double(samples) : 1.0;
+    state.counters["machines"] = double(machines.size());
+    state.counters["places"] = double(setup.places);
+    state.counters["customers_waiting"] = double(waitingSum) / n;
+    state.counters["customers_walking"] = double(walkingSum) / n;
+    state.counters["steady_allocs_per_frame"] = steadyFrames > 0 ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    state.counters["lifecycle_frames_per_s"] = frame > 0 ? double(lifecycleFrames) * 120.0 / double(frame) : 0.0;
+    state.counters["allocs_per_lifecycle_frame"] =
+        lifecycleFrames > 0 ? double(lifecycleAllocs) / double(lifecycleFrames) : 0.0;
+}
+
+// Everything bought: three machines, all five queue places.
+void BM_ShopFrameCustomers(benchmark::State& state) {
+    ShopFrameCustomers(state, {true, 3, 5});
 }
 BENCHMARK(BM_ShopFrameCustomers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same frame over queue places (first argument) and machines (second).
+void BM_ShopFrameScaling(benchmark::State& state) {
+    ShopFrameCustomers(state, {true, int(state.range(1)), int(state.range(0))});
+}
+BENCHMARK(BM_ShopFrameScaling)
+    ->ArgNames({"places", "machines"})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({5, 1})
+    ->Args({5, 2})
+    ->Args({5, 3})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace

@@ -80,3 +80,27 @@ void BM_RawWriteFsync(benchmark::State& state) {
 BENCHMARK(BM_RawWriteFsync)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// What a payout costs the frame that makes it: the balance and a level record of 5 KB flushed at once
+// (arg 0), or handed to the background writer at the end of the frame (arg 1, the game's way).
+void BM_StorePayout(benchmark::State& state) {
+    const bool background = state.range(0) == 1;
+    BenchDir dir("silicone-bench-payout");
+    eng::Prefs prefs(dir.path);
+    std::string record(5000, 'r');
+    int32_t money = 0;
+    double now = 0.0;
+    for (auto _ : state) {
+        prefs.SetInt("PlayerMoney", ++money);
+        record[money % record.size()] = static_cast<char>('a' + money % 26);
+        prefs.SetString("GAME_DATA", record);
+        if (background)
+            prefs.SaveSoon(now += 1.0, 0.0);
+        else if (!prefs.Save())
+            state.SkipWithError("flush failed");
+        state.PauseTiming();
+        if (!prefs.Save()) state.SkipWithError("flush failed");  // the writer's turn, untimed
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StorePayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

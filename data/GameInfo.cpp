@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 
 #include "data/DataManager.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/prefab.h"
 
 namespace silicone {
 
@@ -27,6 +29,34 @@ const bool kFacadesPerRun = eng::PerRunState::Register([] {
     GameInfo::_Template::isInitialized = false;
     GameInfo::_Template::gameInfo = {};
 });
+
+// Every entry of the level list names a level, and each level once: checked before the first frame,
+// where a gap or a repeat would otherwise stop the game when the level mode first reads the list.
+const bool kLevelListChecked = [] {
+    eng::JsonSceneSource::AddCheck("GameInfo", [](const eng::Component& c, const eng::JsonSceneSource&,
+                                                  const std::string& scene, std::string& error) {
+        const auto& levels = static_cast<const GameInfo&>(c).LevelMetasList();
+        std::string object = c.gameObject().name();
+        for (const eng::GameObject* p = c.gameObject().parent(); p; p = p->parent())
+            if (p->name().rfind('[', 0) != 0) object = p->name() + "/" + object;  // not the loader's "[staging]"
+        const std::string where = (scene.empty() ? std::string("a template") : "scenes/" + scene + ".json") +
+                                  ": GameInfo on " + object + ": /fields/_levelMetas/";
+        std::set<std::string> seen;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (!levels[i]) {
+                error = where + std::to_string(i) + ": expected a level asset (got null)";
+                return false;
+            }
+            if (!seen.insert(levels[i].path()).second) {
+                error = where + std::to_string(i) + ": expected each level once (\"" + levels[i].path() +
+                        "\" is listed twice)";
+                return false;
+            }
+        }
+        return true;
+    });
+    return true;
+}();
 
 // The balance stops at the ends of its 32-bit range rather than wrapping.
 int32_t SaturatedMoney(int64_t money) {
@@ -199,6 +229,10 @@ void GameInfo::User::SpendMoney(int32_t count) {
     info.SaveData();
 }
 
+bool GameInfo::User::IsTutorialDone() {
+    return Bound(gameInfo, "User").BoundUser().IsTutorialDone();
+}
+
 void GameInfo::User::SetTutorialState(bool isDone) {
     GameInfo& info = Bound(gameInfo, "User");
     info.BoundUser().SetIsTutorialDone(isDone);
@@ -288,6 +322,10 @@ void GameInfo::Level::SetLevel(const LevelMeta* levelMeta, StageID stageID, Dama
 void GameInfo::Level::GetStar(const LevelMeta* levelMeta) {
     Data(levelMeta).SetGotStar(true);
     Bound(gameInfo, "Level").SaveData();
+}
+
+void GameInfo::Level::KeepBestStars(const LevelMeta* levelMeta, int32_t stars) {
+    if (Data(levelMeta).KeepBestStars(stars)) Bound(gameInfo, "Level").SaveData();
 }
 
 void GameInfo::Level::SetDamageFill(const LevelMeta* levelMeta, StageID stageID, DamageID damageID,

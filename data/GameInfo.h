@@ -62,6 +62,8 @@ public:
         // Never below 0; there is no test that the player can afford it.
         static void SpendMoney(int32_t count);
         static void SetTutorialState(bool isDone);
+        // The level tutorial has been completed or skipped.
+        static bool IsTutorialDone();
     };
 
     class Level {
@@ -81,6 +83,8 @@ public:
         static void SetTargetColor(const LevelMeta* levelMeta, eng::Color color);
         static void SetLevel(const LevelMeta* levelMeta, StageID stageID, DamageID damageID);
         static void GetStar(const LevelMeta* levelMeta);
+        // Keeps the better of the saved and the given star count (held to 0..3); saves when it rose.
+        static void KeepBestStars(const LevelMeta* levelMeta, int32_t stars);
         static void SetDamageFill(const LevelMeta* levelMeta, StageID stageID, DamageID damageID, float fill);
         // The record entry of a catalogue asset.
         static LevelData& Data(const LevelMeta* levelMeta);

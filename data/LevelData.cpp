@@ -56,6 +56,13 @@ silicone::DamageID LevelData::GetLastDamageID(silicone::StageID stageID) const {
     return stage->GetLastDamageID();
 }
 
+bool LevelData::KeepBestStars(int32_t stars) {
+    stars = StarCount::Clamp(stars, "LevelData.KeepBestStars");
+    if (stars <= _bestStars) return false;
+    _bestStars = stars;
+    return true;
+}
+
 void LevelData::ResetData() {
     _stageID = silicone::StageID::Stage_1;
     _damageID = silicone::DamageID::Damage_1;

@@ -7,6 +7,7 @@
 #include "data/DamageID.h"
 #include "data/StageData.h"
 #include "data/StageID.h"
+#include "data/StarCount.h"
 #include "platform/math.h"
 
 namespace silicone {
@@ -27,6 +28,10 @@ public:
     int32_t PlayAttemptsCount() const { return _playAttempt; }
     bool GotStar() const { return _gotStar; }
     void SetGotStar(bool v) { _gotStar = v; }
+    // The most stars any finish of the level has earned, 0 to 3.
+    int32_t BestStars() const { return _bestStars; }
+    // Keeps the better of the stored count and stars (held to 0..3); true when the stored count rose.
+    bool KeepBestStars(int32_t stars);
     silicone::StageID StageID() const { return _stageID; }
     void SetStageID(silicone::StageID v) { _stageID = v; }
     silicone::DamageID DamageID() const { return _damageID; }
@@ -42,7 +47,7 @@ public:
     void SetColorCorrection(silicone::StageID stageID, float accuracy);
     silicone::DamageID GetLastDamageID(silicone::StageID stageID) const;
     void OnAttemptFail() { ++_playAttempt; }
-    // Back to Stage_1 and Damage_1 with every fill 0; accuracy, star, attempts and target stay.
+    // Back to Stage_1 and Damage_1 with every fill 0; accuracy, star, best stars, attempts and target stay.
     void ResetData();
 
 private:
@@ -51,6 +56,7 @@ private:
     std::string _levelName;
     int32_t _playAttempt = 0;
     bool _gotStar = false;
+    int32_t _bestStars = 0;
     silicone::StageID _stageID = silicone::StageID::None;
     silicone::DamageID _damageID = silicone::DamageID::None;
     eng::Color _targetColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -62,6 +68,11 @@ void LevelData::Reflect(B& t) {
     t.Field("_levelName", &LevelData::_levelName);
     t.Field("_playAttempt", &LevelData::_playAttempt);
     t.Field("_gotStar", &LevelData::_gotStar);
+    // Absent from records written before it existed: reads as 0. A stored count outside 0..3 is held
+    // to that range.
+    t.Property(
+        "_bestStars", [](const LevelData& l) { return l._bestStars; },
+        [](LevelData& l, int32_t v) { l._bestStars = StarCount::Clamp(v, "LevelData._bestStars"); });
     // As integers: a record from a later version may name a stage or damage this one does not know;
     // it is kept as it is (and found by no lookup).
     t.Property(

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -157,9 +159,11 @@ json Vec(const Vector3& v) {
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(Engine& engine, float fps, std::ostream& out) : engine_(engine), fps_(fps), out_(out) {}
+ScriptDriver::ScriptDriver(Engine& engine, float fps, std::ostream& out) : engine_(engine), fps_(fps), out_(out) {
+    AddBuiltins();
+}
 
-void ScriptDriver::AddCommand(std::string name, Command command) { commands_.emplace_back(std::move(name), std::move(command)); }
+void ScriptDriver::AddCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
 
 void ScriptDriver::Frames(int64_t n) {
     for (int64_t i = 0; i < n && !quit(); ++i) {
@@ -333,25 +337,25 @@ Vector2 ScriptDriver::FromTop(float x, float y) const {
     return {x, static_cast<float>(Screen::height()) - y};
 }
 
-// A press and release at the object's screen point, through the same picking as a mouse press: the
-// script fails unless the press reaches the object (or a part of it).
-bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& error) {
-    Vector2 at;
+// A press at the object's screen point, through the same picking as a mouse press (released at once
+// for a tap, held for a drag): the script fails unless the press reaches the object (or a part of it).
+bool ScriptDriver::PressAt(const std::string& cmd, const std::string& sel, GameObject& go, bool release,
+                           Vector2& at, std::string& error) {
     if (!engine_.input.ScreenPointOf(go, at)) {
-        error = "tap: " + sel + " cannot take a press (no collider or screen control a press could reach)";
+        error = cmd + ": " + sel + " cannot take a press (no collider or screen control a press could reach)";
         return false;
     }
     const std::string where = " (at " + std::to_string(std::lround(at.x)) + ", " +
                               std::to_string(std::lround(static_cast<float>(Screen::height()) - at.y)) + ")";
     if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::width()) ||
         at.y >= static_cast<float>(Screen::height())) {
-        error = "tap: " + sel + " is off screen" + where;
+        error = cmd + ": " + sel + " is off screen" + where;
         return false;
     }
     const Ref<GameObject> target(&go);
     engine_.input.ClearLastPress();
     engine_.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
-    engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+    if (release) engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
     Frames(1);
     const GameObject* picked = engine_.input.lastPress().picked.get();
     const GameObject* handler = engine_.input.lastPress().handler.get();
@@ -359,243 +363,331 @@ bool ScriptDriver::Tap(const std::string& sel, GameObject& go, std::string& erro
     for (const GameObject* o = picked; o; o = o->parent())
         if (o == target.get()) return true;
     if (handler == target.get()) return true;
-    error = picked ? "tap: " + sel + " is covered by " + PathOf(*picked) + where
-                   : "tap: nothing took the press on " + sel + where;
+    error = picked ? cmd + ": " + sel + " is covered by " + PathOf(*picked) + where
+                   : cmd + ": nothing took the press on " + sel + where;
+    if (!release) {
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        Frames(1);
+    }
     return false;
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+const ScriptDriver::Builtin ScriptDriver::kBuiltins[] = {
+    {"wait", &ScriptDriver::Wait},           {"frames", &ScriptDriver::FramesCommand},
+    {"tap", &ScriptDriver::TapCommand},      {"tap-direct", &ScriptDriver::TapDirect},
+    {"drag", &ScriptDriver::Drag},           {"tap-screen", &ScriptDriver::TapScreen},
+    {"key", &ScriptDriver::Key},             {"pause", &ScriptDriver::Pause},
+    {"resume", &ScriptDriver::Pause},        {"focus", &ScriptDriver::Focus},
+    {"quit", &ScriptDriver::QuitCommand},    {"echo", &ScriptDriver::Echo},
+    {"get", &ScriptDriver::GetOrSet},        {"set", &ScriptDriver::GetOrSet},
+    {"dump", &ScriptDriver::DumpCommand},    {"include", &ScriptDriver::Include},
+};
+
+void ScriptDriver::AddBuiltins() {
+    for (const Builtin& b : kBuiltins) {
+        const std::string name = b.name;
+        const auto run = b.run;
+        commands_[name] = [this, name, run](const std::string& args, std::string& error) {
+            return (this->*run)(name, args, error);
+        };
+    }
+}
+
+bool ScriptDriver::Wait(const std::string&, const std::string& rest, std::string& error) {
+    int64_t n;
+    if (!FrameCount("wait", rest, n, error)) return false;
+    Frames(n);
+    return true;
+}
+
+bool ScriptDriver::FramesCommand(const std::string&, const std::string& rest, std::string& error) {
+    int64_t n;
+    const int64_t most = std::llround(kMaxSeconds * fps_);
+    if (!Count(rest, n)) {
+        error = "frames: expected a frame count (digits), got '" + rest + "'";
+        return false;
+    }
+    if (n > most) {
+        error = "frames: " + rest + " frames is more than the " + std::to_string(most) + " a line may take";
+        return false;
+    }
+    Frames(n);
+    return true;
+}
+
+bool ScriptDriver::TapCommand(const std::string&, const std::string& args, std::string& error) {
+    std::string rest = args;
+    const std::string sel = SelectorWord(rest);
+    GameObject* go = Select(sel, error);
+    if (!go) return false;
+    Vector2 at;
+    return PressAt("tap", sel, *go, true, at, error);
+}
+
+bool ScriptDriver::TapDirect(const std::string&, const std::string& args, std::string& error) {
+    std::string rest = args;
+    const std::string sel = SelectorWord(rest);
+    GameObject* go = Select(sel, error);
+    if (!go) return false;
+    engine_.input.QueueTapObject(*go, true);
+    Frames(1);
+    if (engine_.input.TakeTapFailure()) {
+        error = "tap-direct " + sel + ": the object cannot take a press (no collider, screen control or press hook)";
+        return false;
+    }
+    return true;
+}
+
+// Press on SEL's screen point, moves one per frame over the seconds, release: as a mouse would.
+bool ScriptDriver::Drag(const std::string&, const std::string& args, std::string& error) {
+    std::string rest = args;
+    const std::string sel = SelectorWord(rest);
+    GameObject* go = Select(sel, error);
+    if (!go) return false;
+    const std::vector<std::string> w = Words(rest);
+    float x, y;
+    int64_t steps = 0;
+    if (w.size() != 3 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
+        error = "drag: expected SEL X Y SECONDS";
+        return false;
+    }
+    if (!FrameCount("drag", w[2], steps, error)) return false;
+    Vector2 from;
+    if (!PressAt("drag", sel, *go, false, from, error)) return false;
+    const int64_t n = std::max<int64_t>(1, steps);
+    const Vector2 to = FromTop(x, y);
+    for (int64_t i = 1; i <= n && !quit(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        engine_.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * t, 0});
+        Frames(1);
+    }
+    engine_.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
+    Frames(1);
+    return true;
+}
+
+bool ScriptDriver::TapScreen(const std::string&, const std::string& rest, std::string& error) {
+    const std::vector<std::string> w = Words(rest);
+    float x, y;
+    if (w.size() != 2 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
+        error = "tap-screen: expected X Y";
+        return false;
+    }
+    engine_.input.QueuePointer({PointerEvent::Phase::Down, FromTop(x, y), 0});
+    engine_.input.QueuePointer({PointerEvent::Phase::Up, FromTop(x, y), 0});
+    Frames(1);
+    return true;
+}
+
+// Key names as the window reports them ("G", "Space", "Return").
+bool ScriptDriver::Key(const std::string&, const std::string& rest, std::string& error) {
+    const std::vector<std::string> w = Words(rest);
+    const SDL_Keycode code = w.size() == 1 ? SDL_GetKeyFromName(w[0].c_str()) : SDLK_UNKNOWN;
+    if (code == SDLK_UNKNOWN) {
+        error = "key: expected one key name (G, Space, Return, ...), got '" + rest + "'";
+        return false;
+    }
+    const std::string name = SDL_GetKeyName(code);
+    engine_.input.QueueKey(name, true);
+    Frames(1);
+    engine_.input.QueueKey(name, false);
+    return true;
+}
+
+bool ScriptDriver::Pause(const std::string& cmd, const std::string& rest, std::string& error) {
+    if (!rest.empty()) {
+        error = cmd + ": expected nothing after it, got '" + rest + "'";
+        return false;
+    }
+    engine_.SendApplicationPause(cmd == "pause");
+    return true;
+}
+
+bool ScriptDriver::Focus(const std::string&, const std::string& rest, std::string& error) {
+    if (rest != "on" && rest != "off") {
+        error = "focus: expected on or off";
+        return false;
+    }
+    engine_.SendApplicationFocus(rest == "on");
+    return true;
+}
+
+bool ScriptDriver::QuitCommand(const std::string& cmd, const std::string& rest, std::string& error) {
+    if (!rest.empty()) {
+        error = cmd + ": expected nothing after it, got '" + rest + "'";
+        return false;
+    }
+    engine_.app.Quit(0);
+    return true;
+}
+
+bool ScriptDriver::Echo(const std::string&, const std::string& rest, std::string&) {
+    out_ << rest << "\n";
+    return true;
+}
+
+bool ScriptDriver::DumpCommand(const std::string&, const std::string& args, std::string& error) {
+    std::string rest = args;
+    if (rest.empty()) {
+        out_ << DumpAll().dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+        return true;
+    }
+    GameObject* go = Select(SelectorWord(rest), error);
+    if (!go) return false;
+    out_ << Dump(*go).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    return true;
+}
+
+bool ScriptDriver::GetOrSet(const std::string& cmd, const std::string& args, std::string& error) {
+    std::string rest = args;
+    const std::string sel = SelectorWord(rest);
+    const std::string field = Word(rest);
+    if (sel.empty() || field.empty()) {
+        error = cmd + ": expected SEL FIELD" + (cmd == "set" ? " VALUE" : "");
+        return false;
+    }
+    const TypeInfo* selType = nullptr;
+    GameObject* go = Select(sel, error, &selType);
+    if (!go) return false;
+    std::string typeName, fieldName = field;
+    if (size_t dot = field.find('.'); dot != std::string::npos) {
+        typeName = field.substr(0, dot);
+        fieldName = field.substr(dot + 1);
+    }
+    Component* comp = nullptr;
+    const FieldInfo* info = nullptr;
+    auto consider = [&](const std::string& want) {
+        for (auto& c : go->components()) {
+            if (!want.empty() && !c->GetType().IsA(want)) continue;
+            if (const FieldInfo* f = c->GetType().FindField(fieldName)) {
+                comp = c.get();
+                info = f;
+                return;
+            }
+        }
+    };
+    if (!typeName.empty()) consider(typeName);
+    else {
+        if (selType) consider(selType->name);
+        if (!info) consider("");
+    }
+    PathResolver resolver(*this);
+    if (!info) {
+        // Object-level values every object has.
+        Transform& t = go->transform();
+        if (typeName.empty() || typeName == "GameObject" || typeName == "Transform") {
+            json v;
+            if (fieldName == "active") v = go->activeSelf();
+            else if (fieldName == "activeInHierarchy") v = go->activeInHierarchy();
+            else if (fieldName == "position") v = Vec(t.position());
+            else if (fieldName == "localPosition") v = Vec(t.localPosition());
+            else if (fieldName == "localScale") v = Vec(t.localScale());
+            else if (fieldName == "eulerAngles") v = Vec(t.eulerAngles());
+            else if (fieldName == "childCount") v = t.childCount();
+            if (!v.is_null()) {
+                if (cmd == "get") {
+                    out_ << sel << "." << field << " = " << v.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+                    return true;
+                }
+                json nv;
+                std::string err;
+                if (!ParseJson(rest, nv, err)) {
+                    error = "set " + sel + " " + field + ": the value is not JSON (" + err + ")";
+                    return false;
+                }
+                CodecContext ctx;
+                if (fieldName == "active" && nv.is_boolean()) go->SetActive(nv.get<bool>());
+                else if (Vector3 vv{}; fieldName != "active" && FieldCodec<Vector3>::Read(nv, vv, ctx)) {
+                    if (fieldName == "position") t.SetPosition(vv);
+                    else if (fieldName == "localPosition") t.SetLocalPosition(vv);
+                    else if (fieldName == "localScale") t.SetLocalScale(vv);
+                    else if (fieldName == "eulerAngles") t.SetEulerAngles(vv);
+                    else {
+                        error = "set " + sel + " " + field + ": read-only";
+                        return false;
+                    }
+                } else {
+                    error = "set " + sel + " " + field + ": expected " + (fieldName == "active" ? "boolean" : "vector {x,y,z}");
+                    return false;
+                }
+                return true;
+            }
+        }
+        error = "selector " + sel + ": no component declares field " + field;
+        return false;
+    }
+    void* self = comp->GetType().downcast(comp);
+    if (cmd == "get") {
+        CodecContext ctx;
+        ctx.refs = &resolver;
+        out_ << sel << "." << field << " = " << info->get(self, ctx).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+        return true;
+    }
+    json value;
+    std::string err;
+    if (!ParseJson(rest, value, err)) {
+        error = "set " + sel + " " + field + ": the value '" + rest + "' is not JSON (expected " + info->typeName +
+                "): " + err;
+        return false;
+    }
+    CodecContext ctx;
+    ctx.refs = &resolver;
+    if (!info->set(self, value, ctx)) {
+        error = "set " + sel + " " + field + ": " + ctx.Describe();
+        return false;
+    }
+    return true;
+}
+
+// Runs the lines of FILE (relative to the including script's folder) in place.
+bool ScriptDriver::Include(const std::string&, const std::string& rest, std::string& error) {
+    namespace fs = std::filesystem;
+    if (rest.empty()) {
+        error = "include: expected FILE";
+        return false;
+    }
+    const fs::path base = running_.empty() ? fs::current_path() : running_.back().parent_path();
+    const fs::path path = base / rest;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "include " + rest + ": no such file (" + path.lexically_normal().string() + ")";
+        return false;
+    }
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    for (const fs::path& p : running_)
+        if (p == canonical) {
+            std::string chain;
+            for (const fs::path& q : running_) chain += q.filename().string() + " -> ";
+            error = "include " + rest + ": an include cycle (" + chain + canonical.filename().string() + ")";
+            return false;
+        }
+    std::ifstream in(path);
+    if (!in) {
+        error = "include " + rest + ": cannot read " + path.string();
+        return false;
+    }
+    running_.push_back(canonical);
+    std::string inner;
+    const bool ok = RunLines(in, inner);
+    running_.pop_back();
+    if (!ok) error = "include " + rest + ": " + inner;
+    return ok;
 }
 
 bool ScriptDriver::Execute(const std::string& lineIn, std::string& error) {
     std::string rest = lineIn;
     const std::string cmd = Word(rest);
-
-    if (cmd == "wait") {
-        int64_t n;
-        if (!FrameCount("wait", rest, n, error)) return false;
-        Frames(n);
-        return true;
-    }
-    if (cmd == "frames") {
-        int64_t n;
-        const int64_t most = std::llround(kMaxSeconds * fps_);
-        if (!Count(rest, n)) {
-            error = "frames: expected a frame count (digits), got '" + rest + "'";
-            return false;
-        }
-        if (n > most) {
-            error =
-                "frames: " + rest + " frames is more than the " + std::to_string(most) + " a line may take";
-            return false;
-        }
-        Frames(n);
-        return true;
-    }
-    if (cmd == "tap" || cmd == "tap-direct" || cmd == "drag") {
-        const std::string sel = SelectorWord(rest);
-        GameObject* go = Select(sel, error);
-        if (!go) return false;
-        if (cmd == "tap") return Tap(sel, *go, error);
-        if (cmd == "tap-direct") {
-            engine_.input.QueueTapObject(*go, true);
-            Frames(1);
-            if (engine_.input.TakeTapFailure()) {
-                error = "tap-direct " + sel +
-                        ": the object cannot take a press (no collider, screen control or press hook)";
-                return false;
-            }
-            return true;
-        }
-        const std::vector<std::string> w = Words(rest);
-        float x, y;
-        int64_t steps = 0;
-        if (w.size() != 3 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
-            error = "drag: expected SEL X Y SECONDS";
-            return false;
-        }
-        if (!FrameCount("drag", w[2], steps, error)) return false;
-        engine_.input.QueueTapObject(*go, false);
-        Frames(1);
-        if (engine_.input.TakeTapFailure()) {
-            error = "drag " + sel + ": the object cannot take a press";
-            return false;
-        }
-        const Vector2 from = engine_.input.mousePosition();
-        const int64_t n = std::max<int64_t>(1, steps);
-        const Vector2 to = FromTop(x, y);
-        for (int64_t i = 1; i <= n && !quit(); ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(n);
-            engine_.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * t, 0});
-            Frames(1);
-        }
-        engine_.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
-        Frames(1);
-        return true;
-    }
-    if (cmd == "tap-screen") {
-        const std::vector<std::string> w = Words(rest);
-        float x, y;
-        if (w.size() != 2 || !Coordinate(w[0], x) || !Coordinate(w[1], y)) {
-            error = "tap-screen: expected X Y";
-            return false;
-        }
-        engine_.input.QueuePointer({PointerEvent::Phase::Down, FromTop(x, y), 0});
-        engine_.input.QueuePointer({PointerEvent::Phase::Up, FromTop(x, y), 0});
-        Frames(1);
-        return true;
-    }
-    if (cmd == "key") {
-        // Key names as the window reports them ("G", "Space", "Return").
-        const std::vector<std::string> w = Words(rest);
-        const SDL_Keycode code = w.size() == 1 ? SDL_GetKeyFromName(w[0].c_str()) : SDLK_UNKNOWN;
-        if (code == SDLK_UNKNOWN) {
-            error = "key: expected one key name (G, Space, Return, ...), got '" + rest + "'";
-            return false;
-        }
-        const std::string name = SDL_GetKeyName(code);
-        engine_.input.QueueKey(name, true);
-        Frames(1);
-        engine_.input.QueueKey(name, false);
-        return true;
-    }
-    if ((cmd == "pause" || cmd == "resume" || cmd == "quit") && !rest.empty()) {
-        error = cmd + ": expected nothing after it, got '" + rest + "'";
+    const auto it = commands_.find(cmd);
+    if (it == commands_.end()) {
+        error = "unknown command '" + cmd + "'";
         return false;
     }
-    if (cmd == "pause" || cmd == "resume") {
-        engine_.SendApplicationPause(cmd == "pause");
-        return true;
-    }
-    if (cmd == "focus") {
-        if (rest != "on" && rest != "off") {
-            error = "focus: expected on or off";
-            return false;
-        }
-        engine_.SendApplicationFocus(rest == "on");
-        return true;
-    }
-    if (cmd == "quit") {
-        engine_.app.Quit(0);
-        return true;
-    }
-    if (cmd == "echo") {
-        out_ << rest << "\n";
-        return true;
-    }
-    if (cmd == "get" || cmd == "set") {
-        const std::string sel = SelectorWord(rest);
-        const std::string field = Word(rest);
-        if (sel.empty() || field.empty()) {
-            error = cmd + ": expected SEL FIELD" + (cmd == "set" ? " VALUE" : "");
-            return false;
-        }
-        const TypeInfo* selType = nullptr;
-        GameObject* go = Select(sel, error, &selType);
-        if (!go) return false;
-        std::string typeName, fieldName = field;
-        if (size_t dot = field.find('.'); dot != std::string::npos) {
-            typeName = field.substr(0, dot);
-            fieldName = field.substr(dot + 1);
-        }
-        Component* comp = nullptr;
-        const FieldInfo* info = nullptr;
-        auto consider = [&](const std::string& want) {
-            for (auto& c : go->components()) {
-                if (!want.empty() && !c->GetType().IsA(want)) continue;
-                if (const FieldInfo* f = c->GetType().FindField(fieldName)) {
-                    comp = c.get();
-                    info = f;
-                    return;
-                }
-            }
-        };
-        if (!typeName.empty()) consider(typeName);
-        else {
-            if (selType) consider(selType->name);
-            if (!info) consider("");
-        }
-        PathResolver resolver(*this);
-        if (!info) {
-            // Object-level values every object has.
-            Transform& t = go->transform();
-            if (typeName.empty() || typeName == "GameObject" || typeName == "Transform") {
-                json v;
-                if (fieldName == "active") v = go->activeSelf();
-                else if (fieldName == "activeInHierarchy") v = go->activeInHierarchy();
-                else if (fieldName == "position") v = Vec(t.position());
-                else if (fieldName == "localPosition") v = Vec(t.localPosition());
-                else if (fieldName == "localScale") v = Vec(t.localScale());
-                else if (fieldName == "eulerAngles") v = Vec(t.eulerAngles());
-                else if (fieldName == "childCount") v = t.childCount();
-                if (!v.is_null()) {
-                    if (cmd == "get") {
-                        out_ << sel << "." << field << " = " << v.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
-                        return true;
-                    }
-                    json nv;
-                    std::string err;
-                    if (!ParseJson(rest, nv, err)) {
-                        error = "set " + sel + " " + field + ": the value is not JSON (" + err + ")";
-                        return false;
-                    }
-                    CodecContext ctx;
-                    if (fieldName == "active" && nv.is_boolean()) go->SetActive(nv.get<bool>());
-                    else if (Vector3 vv{}; fieldName != "active" && FieldCodec<Vector3>::Read(nv, vv, ctx)) {
-                        if (fieldName == "position") t.SetPosition(vv);
-                        else if (fieldName == "localPosition") t.SetLocalPosition(vv);
-                        else if (fieldName == "localScale") t.SetLocalScale(vv);
-                        else if (fieldName == "eulerAngles") t.SetEulerAngles(vv);
-                        else {
-                            error = "set " + sel + " " + field + ": read-only";
-                            return false;
-                        }
-                    } else {
-                        error = "set " + sel + " " + field + ": expected " + (fieldName == "active" ? "boolean" : "vector {x,y,z}");
-                        return false;
-                    }
-                    return true;
-                }
-            }
-            error = "selector " + sel + ": no component declares field " + field;
-            return false;
-        }
-        void* self = comp->GetType().downcast(comp);
-        if (cmd == "get") {
-            CodecContext ctx;
-            ctx.refs = &resolver;
-            out_ << sel << "." << field << " = " << info->get(self, ctx).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
-            return true;
-        }
-        json value;
-        std::string err;
-        if (!ParseJson(rest, value, err)) {
-            error = "set " + sel + " " + field + ": the value '" + rest + "' is not JSON (expected " + info->typeName +
-                    "): " + err;
-            return false;
-        }
-        CodecContext ctx;
-        ctx.refs = &resolver;
-        if (!info->set(self, value, ctx)) {
-            error = "set " + sel + " " + field + ": " + ctx.Describe();
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "dump") {
-        if (rest.empty()) {
-            out_ << DumpAll().dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-            return true;
-        }
-        GameObject* go = Select(SelectorWord(rest), error);
-        if (!go) return false;
-        out_ << Dump(*go).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-        return true;
-    }
-    for (auto& [name, fn] : commands_)
-        if (name == cmd) return fn(rest, error);
-    error = "unknown command '" + cmd + "'";
-    return false;
+    return it->second(rest, error);
 }
 
-int ScriptDriver::Run(std::istream& script) {
+bool ScriptDriver::RunLines(std::istream& script, std::string& error) {
     std::string line;
     int n = 0;
     while (!quit() && !Interrupted() && std::getline(script, line)) {
@@ -607,13 +699,27 @@ int ScriptDriver::Run(std::istream& script) {
         if (const size_t c = CommentStart(line); c != std::string::npos) line = line.substr(0, c);
         line = Trim(line);
         if (line.empty()) continue;
-        std::string error;
-        if (!Execute(line, error)) {
-            out_ << "script error: line " << n << ": " << error << "\n";
-            out_.flush();
-            return 2;
+        std::string lineError;
+        if (!Execute(line, lineError)) {
+            error = "line " + std::to_string(n) + ": " + lineError;
+            return false;
         }
         out_.flush();
+    }
+    return true;
+}
+
+int ScriptDriver::Run(std::istream& script, const std::string& path) {
+    running_.clear();
+    if (!path.empty()) {
+        std::error_code ec;
+        running_.push_back(std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec));
+    }
+    std::string error;
+    if (!RunLines(script, error)) {
+        out_ << "script error: " << error << "\n";
+        out_.flush();
+        return 2;
     }
     return quit() ? engine_.app.exitCode() : 0;
 }

@@ -3,7 +3,9 @@
 
 #include <csignal>
 #include <functional>
+#include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,15 @@ public:
     // quit path, with status 128 + the signal.
     void SetInterrupt(const volatile std::sig_atomic_t* signal) { interrupt_ = signal; }
 
-    // Extra commands provided by engine kinds (store, screenshot).
+    // One table holds every command: the driver's own, then those engine kinds add (store,
+    // screenshot; see ScriptCommands.h). A name added again replaces the earlier command.
     using Command = std::function<bool(const std::string& args, std::string& error)>;
     void AddCommand(std::string name, Command command);
 
-    // Runs the script; returns the process status: 0, 2 on a script error, or the game's own status
-    // when the game quits during the script.
-    int Run(std::istream& script);
+    // Runs the script (read from path, if given: includes are relative to it; else to the current
+    // folder); returns the process status: 0, 2 on a script error, or the game's own status when the
+    // game quits during the script.
+    int Run(std::istream& script, const std::string& path = {});
 
     // Selectors: "Scene/Root/Child", "#Type", "#Type:N", "#Type[field=value]".
     eng::GameObject* Select(const std::string& selector, std::string& error, const eng::TypeInfo** type = nullptr);
@@ -37,9 +41,36 @@ public:
     eng::json DumpAll();
 
 private:
+    // The driver's own commands: name -> member, each taking the command's name, its arguments and
+    // the error to fill.
+    using Member = bool (ScriptDriver::*)(const std::string& cmd, const std::string& args, std::string& error);
+    struct Builtin {
+        const char* name;
+        Member run;
+    };
+    static const Builtin kBuiltins[];
+    void AddBuiltins();
+    bool Wait(const std::string& cmd, const std::string& args, std::string& error);
+    bool FramesCommand(const std::string& cmd, const std::string& args, std::string& error);
+    bool TapCommand(const std::string& cmd, const std::string& args, std::string& error);
+    bool TapDirect(const std::string& cmd, const std::string& args, std::string& error);
+    bool Drag(const std::string& cmd, const std::string& args, std::string& error);
+    bool TapScreen(const std::string& cmd, const std::string& args, std::string& error);
+    bool Key(const std::string& cmd, const std::string& args, std::string& error);
+    bool Pause(const std::string& cmd, const std::string& args, std::string& error);
+    bool Focus(const std::string& cmd, const std::string& args, std::string& error);
+    bool QuitCommand(const std::string& cmd, const std::string& args, std::string& error);
+    bool Echo(const std::string& cmd, const std::string& args, std::string& error);
+    bool GetOrSet(const std::string& cmd, const std::string& args, std::string& error);
+    bool DumpCommand(const std::string& cmd, const std::string& args, std::string& error);
+    bool Include(const std::string& cmd, const std::string& args, std::string& error);
+
     bool Execute(const std::string& line, std::string& error);
+    // The lines of one script or included file; false with "line N: ..." in error.
+    bool RunLines(std::istream& script, std::string& error);
     void Frames(int64_t n);
-    bool Tap(const std::string& selector, eng::GameObject& go, std::string& error);
+    bool PressAt(const std::string& cmd, const std::string& selector, eng::GameObject& go, bool release,
+                 eng::Vector2& at, std::string& error);
     eng::Vector2 FromTop(float x, float y) const;
     bool Interrupted();
     // Seconds text -> frames at the run's rate; error when not a decimal or past the bound.
@@ -49,7 +80,8 @@ private:
     eng::Engine& engine_;
     float fps_;
     std::ostream& out_;
-    std::vector<std::pair<std::string, Command>> commands_;
+    std::map<std::string, Command> commands_;
+    std::vector<std::filesystem::path> running_;  // the script and the includes being run, outermost first
     const volatile std::sig_atomic_t* interrupt_ = nullptr;
 };
 

@@ -13,26 +13,23 @@
 
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
+#include "main/InstallPaths.h"
+#include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
+#include "main/Signals.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render/RenderSystem.h"
-
-#ifndef SILICONE_ASSETS_DIR
-#define SILICONE_ASSETS_DIR "assets"
-#endif
-#ifndef SILICONE_GENERATED_DIR
-#define SILICONE_GENERATED_DIR "generated"
-#endif
+#include "platform/ui/FrameTimingOverlay.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
-void OnSignal(int sig) {
-    g_signal = sig;
-}
+// The run's progress could not be written to the store (sysexits' EX_IOERR).
+constexpr int kUnsavedExitCode = 74;
+// The largest side a frame may have: the renderer also checks what its context holds.
+constexpr uint64_t kMaxSide = 8192;
 
 const char* kUsage =
     "usage: silicone-shop [options]\n"
@@ -42,16 +39,31 @@ const char* kUsage =
     "  --seed N              seed of the random generator\n"
     "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
     "  --fps N               headless frame rate (default 120)\n"
-    "  --data-dir DIR        where the saved store and analytics go\n"
-    "  --assets DIR          designer data folder (default: the game's assets)\n"
-    "  --generated DIR       media made at build time (default: the build's generated/)\n"
+    "  --data-dir DIR        where the saved store and analytics go (default: $XDG_DATA_HOME/silicone-shop,\n"
+    "                        or ~/.local/share/silicone-shop)\n"
+    "  --assets DIR          designer data folder (default: the installed game's, or the source tree's)\n"
+    "  --generated DIR       media made at build time (default: installed beside the assets, or the build's)\n"
     "  --audio-out FILE.wav  headless: render all sound into a WAV file\n"
     "  --log                 switch the game's debug log on (the shipped settings keep it off)\n"
     "  --size WxH            window or offscreen size (default: offscreen 720x1280; a window\n"
     "                        fits the display in 9:16)\n"
     "  --render-scale S      world render scale, 0.1 to 2 (default: the quality level's)\n"
-    "  --scene NAME          start in this listed scene instead of the start-up scene (e.g. Showcase)\n"
-    "  --help, --version\n";
+    "  --quality NAME        render quality level from settings/RenderQuality.json (default: a\n"
+    "                        window chooses for its renderer and steps down when frames run late)\n"
+    "  --frame-timing [S]    print frames per second and the 95th-percentile frame time every S\n"
+    "                        seconds (default 5), with an overlay in the window's bottom-left corner\n"
+    "  --scene NAME          start in this listed scene (e.g. Showcase); a game scene (Game,\n"
+    "                        Silicone_Mixing) opens after the start-up scene, with saved progress\n"
+    "  --help, --version     this text, or the version; both name the data folders in use\n"
+    "exit status: 0 done; 1 bad designer data or the game closed on an error; 2 bad options or a\n"
+    "  script error; 3 the bot stalled; 74 progress could not be saved; 128+N ended by signal N\n";
+
+// The folders a run with these options would use, for --help and --version.
+void PrintFolders(const eng::LaunchOptions& opt, const std::string& generated) {
+    std::cout << "data folder (saves): " << opt.dataDir << "\n"
+              << "assets: " << opt.assetsDir << "\n"
+              << "generated media: " << generated << "\n";
+}
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "silicone-shop: " << message << "\n" << kUsage;
@@ -79,10 +91,11 @@ bool Decimal(const std::string& s, double lo, double hi, double& out) {
 int main(int argc, char** argv) {
     eng::LaunchOptions opt;
     opt.headless = false;
-    opt.assetsDir = SILICONE_ASSETS_DIR;
+    opt.assetsDir = silicone::InstallPaths::AssetsDir();
     opt.dataDir = eng::Prefs::ResolveDataDir("").string();
     std::string script;
-    std::string generated = SILICONE_GENERATED_DIR;
+    std::string generated = silicone::InstallPaths::GeneratedDir();
+    bool help = false, version = false;
     std::string firstScene;
     bool headlessFlag = false;
     float autoplayMinutes = 0.0f;
@@ -98,11 +111,9 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
+            help = true;
         } else if (a == "--version") {
-            std::cout << "silicone-shop " << eng::Application::version() << "\n";
-            return 0;
+            version = true;
         } else if (a == "--headless") {
             headlessFlag = true;
         } else if (a == "--offscreen") {
@@ -148,20 +159,37 @@ int main(int argc, char** argv) {
             double scale = 1.0;
             if (!Decimal(v, 0.1, 2.0, scale)) Usage("--render-scale needs a number from 0.1 to 2");
             opt.renderScale = static_cast<float>(scale);
+        } else if (a == "--quality") {
+            value(opt.quality);
+            if (opt.quality.empty()) Usage("--quality needs a level name");
+        } else if (a == "--frame-timing") {
+            opt.frameTiming = 5.0f;
+            double period = 0.0;
+            if (i + 1 < argc && Decimal(argv[i + 1], 0.0, 1e9, period)) {
+                if (period < 0.5 || period > 600.0) Usage("--frame-timing needs a period from 0.5 to 600 seconds");
+                opt.frameTiming = static_cast<float>(period);
+                ++i;
+            }
         } else if (a == "--size") {
             value(v);
             sizeGiven = true;
             const size_t x = v.find('x');
             uint64_t w, h;
-            if (x == std::string::npos || !Whole(v.substr(0, x), 1, 16384, w) ||
-                !Whole(v.substr(x + 1), 1, 16384, h))
-                Usage("--size needs WxH, each from 1 to 16384");
+            if (x == std::string::npos || !Whole(v.substr(0, x), 1, kMaxSide, w) ||
+                !Whole(v.substr(x + 1), 1, kMaxSide, h))
+                Usage("--size needs WxH, each from 1 to " + std::to_string(kMaxSide));
             opt.width = static_cast<int>(w);
             opt.height = static_cast<int>(h);
         } else {
             std::cerr << "silicone-shop: unknown option " << a << "\n" << kUsage;
             return 2;
         }
+    }
+    // After every option, so that the folders named are those --data-dir and the others chose.
+    if (help || version) {
+        std::cout << (help ? kUsage : "silicone-shop " + std::string(eng::Application::version()) + "\n");
+        PrintFolders(opt, generated);
+        return 0;
     }
     opt.headless = headlessFlag || opt.offscreen;
     // A window without --size opens portrait, as large as the display allows.
@@ -183,21 +211,13 @@ int main(int argc, char** argv) {
         if (!scriptIn) Usage("--script " + script + " is not a readable file");
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    silicone::InstallSignalHandlers();
 
     // Every engine log line goes to standard output as "[kind] text".
     eng::Log::SetSink([](eng::LogType type, const std::string& text) {
         std::cout << "[" << eng::LogTypeName(type) << "] " << text << "\n";
         std::cout.flush();
     });
-    // With the logger switched off, an exception is still printed (the game closes on it).
-    static const int kExceptionPrinter = 0;
-    eng::Log::messageReceived().Add(&kExceptionPrinter,
-                                    [](const std::string& msg, const std::string&, eng::LogType t) {
-                                        if (t == eng::LogType::Exception && !eng::Log::enabled())
-                                            std::cerr << "[exception] " << msg << "\n";
-                                    });
 
     eng::Engine engine;
     std::string error;
@@ -205,72 +225,25 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::cerr << "silicone-shop: " << error << "\n";
         return failed;
     }
+    // A script stops on a signal between its frames by itself; the bot and the window loop stop here.
+    if (script.empty()) silicone::WatchSignals(engine);
+
+    if (opt.frameTiming > 0.0f) eng::FrameTimingOverlay::Create(engine);
 
     int status = 0;
     if (!script.empty()) {
         silicone::ScriptDriver driver(engine, opt.fps, std::cout);
-        driver.SetInterrupt(&g_signal);
-        driver.AddCommand("store", [&](const std::string& args, std::string& err) {
-            if (!args.empty()) {
-                err = "store: expected nothing after it, got '" + args + "'";
-                return false;
-            }
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            if (!prefs) {
-                err = "store: no persistent store in this run";
-                return false;
-            }
-            std::cout << prefs->ToJson().dump(-1, ' ', false, eng::json::error_handler_t::replace) << "\n";
-            return true;
-        });
-        // "setpref KEY N": an integer in the persistent store, as an earlier run would have left it;
-        // "setpref KEY N.M" (a number with a point) a float, as a purchase stores it.
-        driver.AddCommand("setpref", [&](const std::string& args, std::string& err) {
-            eng::Prefs* prefs = eng::Prefs::Of(engine);
-            std::istringstream words(args);
-            std::string key, number, extra;
-            if (!prefs || !(words >> key >> number) || (words >> extra)) {
-                err = prefs ? "setpref: expected KEY N" : "setpref: no persistent store in this run";
-                return false;
-            }
-            const bool isFloat = number.find('.') != std::string::npos;
-            std::istringstream in(number);
-            float f = 0.0f;
-            int32_t i = 0;
-            if (!(isFloat ? (in >> f) : (in >> i)) || !in.eof() || !std::isfinite(f)) {
-                err = "setpref: expected a number, got '" + number + "'";
-                return false;
-            }
-            if (isFloat)
-                prefs->SetFloat(key, f);
-            else
-                prefs->SetInt(key, i);
-            return true;
-        });
-        driver.AddCommand("screenshot", [&](const std::string& path, std::string& err) {
-            eng::RenderSystem* r = eng::RenderSystem::Of(engine);
-            if (path.empty()) {
-                err = "screenshot: expected FILE.png";
-                return false;
-            }
-            if (!r || !r->window()) {
-                err = "screenshot: nothing is rendered in this run (start with --offscreen)";
-                return false;
-            }
-            if (!r->SaveScreenshot(path)) {
-                err = "screenshot: could not write " + path;
-                return false;
-            }
-            return true;
-        });
-        status = driver.Run(scriptIn);
+        driver.SetInterrupt(silicone::CaughtSignal());
+        silicone::AddEngineCommands(driver, engine, std::cout);
+        status = driver.Run(scriptIn, script);
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
+        // The game's own ending (a signal, an exception closing it) outranks the bot's result.
+        if (engine.app.quitRequested() && engine.app.exitCode() != 0) status = engine.app.exitCode();
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         while (!engine.app.quitRequested()) {
-            if (g_signal) engine.app.Quit(0);
             const auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -287,6 +260,11 @@ int main(int argc, char** argv) {
         status = engine.app.exitCode();
     }
     engine.SendApplicationQuit();
+    if (eng::Prefs* prefs = eng::Prefs::Of(engine); prefs && !prefs->Save()) {
+        std::cerr << "silicone-shop: progress could not be saved to " << prefs->filePath().string() << " ("
+                  << prefs->saveError() << ")\n";
+        if (status == 0) status = kUnsavedExitCode;
+    }
     engine.Shutdown();
     return status;
 }

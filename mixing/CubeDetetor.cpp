@@ -15,7 +15,10 @@ void CubeDetetor::OnTriggerEnter(eng::Collider* other) {
     if (!cube || !cube->ReactsTo(machineID)) return;
     GameManager* gm = GameManager::Instance();
     RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
-    if (machine && machine->HasWhiteSilicone()) {
+    // A machine takes colour cubes into its white silicone, and the white cube into an empty machine.
+    const bool takes =
+        machine && (cube->ID() < 0 ? GameManager::AcceptsWhiteSilicone(machine) : machine->HasWhiteSilicone());
+    if (takes) {
         switch (_zoneType) {
             case ZoneType::SiliconeZone:
                 cube->OnEnterSilizoneZone();

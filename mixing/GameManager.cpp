@@ -80,6 +80,12 @@ SiliconeCubesController* GameManager::CubesController() const {
     return _siliconeCubesController.get();
 }
 
+bool GameManager::AcceptsWhiteSilicone(const RollingMachine* machine) {
+    if (!IsActive(machine) || machine->HasWhiteSilicone() || machine->IsTakingSilicone()) return false;
+    const TwistOutPut* out = machine->twistOut.get();
+    return !(out && out->gameObject().activeInHierarchy());
+}
+
 bool GameManager::IsActive(const RollingMachine* machine) {
     return machine && machine->isActiveAndEnabled();
 }
@@ -121,14 +127,20 @@ void GameManager::CubeToMachine(int32_t machineID) {
         OnKnifeEnd(machineID);
         return;
     }
-    if (!machine->HasWhiteSilicone()) return;
+    // The white cube is a portion of base silicone: it goes only into a machine that has none.
+    const bool white = cube->ID() < 0;
+    if (white ? !AcceptsWhiteSilicone(machine) : !machine->HasWhiteSilicone()) return;
 
     cube->OnSelect();
     cube->MarkSent(machineID);
     Effect(SoundManagerLink::kDeformation);
-    machine->CubeSent();
-    if (SiliconeCubesController* cubes = _siliconeCubesController.get())
-        cubes->RespawnCube(cube->ID(), false);
+    // A colour cube's cooldown starts with its send; the white portion has none, and leaves its place
+    // empty (a second portion on the table would feed the machine again over its mix).
+    if (!white) {
+        machine->CubeSent();
+        if (SiliconeCubesController* cubes = _siliconeCubesController.get())
+            cubes->RespawnCube(cube->ID(), false);
+    }
     SetHighlight(machine, true);
     eng::Vector3 target = cube->transform().position();
     if (SiliconeCubesController* cubes = _siliconeCubesController.get()) {

@@ -40,10 +40,14 @@ public:
 
     std::vector<eng::Color> cubeColors;
 
+    // Entries of the machine list, absent ones included.
+    size_t MachineCount() const { return _rollingMachine.size(); }
     // Machine by number; null when out of range or gone.
     RollingMachine* Machine(int32_t machineID) const;
     // A machine takes part in play while its component is enabled on an active object.
     static bool IsActive(const RollingMachine* machine);
+    // An active machine with no silicone, none coming in and no product waiting takes the white cube.
+    static bool AcceptsWhiteSilicone(const RollingMachine* machine);
     SiliconeCube* CurrentCube() const;
     TwistOutPut* CurrentProduct() const;
     RollingMachine* CurrentRollingMachine() const;

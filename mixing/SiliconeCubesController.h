@@ -24,6 +24,7 @@ public:
 
     SiliconeCube* WhiteSilicone() const;
     const std::vector<eng::Ref<SiliconeCube>>& SiliconeCubes() const { return _siliconeCubes; }
+    const std::vector<eng::Ref<eng::Transform>>& CubesPoints() const { return _cubesPoints; }
     const std::vector<eng::Ref<eng::Transform>>& AbsorptionPoint() const { return _absorptionPoint; }
     const std::vector<eng::Ref<eng::Transform>>& MoveEndPointsForMachine() const {
         return _moveEndPointsForMachine;

@@ -24,6 +24,8 @@ public:
     static constexpr int kCustomerKnock = 11;
     static constexpr int kSiliconeCut = 12;
     static constexpr int kNotYet = 13;
+    static constexpr int kFillSquish = 14;
+    static constexpr int kPlaceFilled = 15;
 
     virtual ~SoundManagerLink() = default;
     static SoundManagerLink* Current() { return current_; }

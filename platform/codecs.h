@@ -384,14 +384,18 @@ std::shared_ptr<T> AssetTraits<T>::Load(const std::filesystem::path& file, std::
 }
 
 // ---- records to JSON ----------------------------------------------------------------------
+}  // namespace eng
+#include "platform/core/RecordWriter.h"
+namespace eng {
 
 // A plain record (fields declared by a static Reflect) as compact JSON: members in declaration order,
 // nested records as objects, lists as arrays, enumerations as integers, colours as {"r","g","b","a"},
 // floats as the shortest text that reads back as the same float.
 template <class T>
 std::string ToJson(const T& record) {
-    CodecContext ctx;
-    return FieldCodec<T>::Write(record, ctx).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string out;
+    RecordWriter::Write(record, out);
+    return out;
 }
 
 // Reads a record from JSON text. Members absent from the text keep the value-initialised record's

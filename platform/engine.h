@@ -30,6 +30,9 @@ struct LaunchOptions {
     std::string assetsDir;       // designer data
     std::string audioOut;        // headless: render all sound into this WAV
     bool log = false;            // the game's debug log on, whatever its settings say
+    float frameTiming = 0.0f;    // windowed: print frame rate and 95th-percentile frame time this often (s)
+    std::string quality;         // render quality level by name ("" : chosen for the machine)
+    std::string startScene;      // the scene the game's director opens in place of its settings' own
 };
 
 // Engine kinds install themselves into a new engine (window, renderer, physics, audio...).
@@ -51,6 +54,7 @@ public:
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}  // step 8
     virtual void Render() {}                     // step 11
     virtual void AudioUpdate() {}                // step 11
+    virtual void EndFrame() {}                   // after step 11: the frame's changes are complete
     virtual void OnSceneActivated(Scene& /*scene*/) {}
     virtual void OnShutdown() {}
 };

@@ -1,4 +1,6 @@
 // Input: pointer events (mouse and touch), keys, and the press path from a screen point to an object.
+// The window's events become these in platform/input/SdlEvents (installed with the engine's systems);
+// platform/input/Draggable drags an object under a held press.
 #pragma once
 
 #include <functional>
@@ -30,8 +32,25 @@ public:
     virtual bool ScreenPointOf(GameObject& /*object*/, Vector2& /*screen*/) { return false; }
 };
 
+// The window the device events come from (the renderer's): its pixels and its own changes.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    // Window pixels (origin top-left, as the window reports them) to screen points (origin bottom-left).
+    virtual Vector2 WindowToScreen(float x, float y) const = 0;
+    // Normalised touch coordinates (0..1, origin top-left) to screen points.
+    virtual Vector2 TouchToScreen(float x, float y) const = 0;
+    virtual void OnWindowResized() = 0;
+    virtual void ToggleFullscreen() = 0;
+    virtual void OnWindowClosed() = 0;
+};
+
 class Input {
 public:
+    // Set by whoever owns the window; null without one (headless).
+    void SetWindowEvents(WindowEvents* window) { window_ = window; }
+    WindowEvents* windowEvents() const { return window_; }
+
     // Queued by the window or the script driver; dispatched in frame step 5.
     void QueuePointer(const PointerEvent& event);
     void QueueKey(std::string name, bool down);
@@ -113,6 +132,7 @@ private:
     bool tapFailed_ = false;
     ScreenRayProvider screenRay_;
     WorldToScreenProvider worldToScreen_;
+    WindowEvents* window_ = nullptr;
 };
 
 }  // namespace eng

@@ -210,6 +210,10 @@ public:
     // The nearest collider along the ray within maxDistance; false when nothing is hit.
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
                         bool hitTriggers = true);
+    // The nearest hit on the object's own enabled colliders only: what lies in front of it does not
+    // count (a held press reading where the pointer meets the object).
+    static bool RaycastObject(const GameObject& object, const Vector3& origin, const Vector3& direction,
+                              float maxDistance, RaycastHit& hit, bool hitTriggers = false);
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);
 };

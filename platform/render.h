@@ -1,5 +1,6 @@
 // Rendering: the window and its context, cameras, lights, meshes, materials and shaders, renderers
-// (meshes, sprites, particles), textures, sprites and atlases, quality levels, screenshots.
+// (meshes, sprites, particles), textures, sprites and atlases, quality levels, the render quality
+// that fits the machine, frame timing, screenshots.
 #pragma once
 
 #include "platform/render/Assets.h"
@@ -13,9 +14,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/FrameTimer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderLayer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"

@@ -7,12 +7,29 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${SANITIZE_BUILD_DIR:-build-asan}
-BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo scripts/setup.sh -DSILICONE_SANITIZE=ON -DSILICONE_BENCH=OFF
+# The media the tools make do not depend on the sanitizers: where the normal build is set up, its
+# generated/ is brought up to date and used, and the tools are not built here again.
+media=
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build -j"$(nproc)" --target silicone-media
+  media=$PWD/build/generated
+fi
+# -O1, as the sanitizers advise, and line tables only (-g1): reports still name file and line, and the
+# build takes about half the compiler time of -O2 -g. lld links the instrumented tests several times
+# faster than the default linker.
+flags="-O1 -g1 -DNDEBUG"
+BUILD_DIR=$dir BUILD_TYPE=RelWithDebInfo SETUP_LABEL="sanitizer " scripts/setup.sh -DSILICONE_SANITIZE=ON \
+  -DSILICONE_BENCH=OFF -DSILICONE_MEDIA_DIR="$media" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+source scripts/took.sh
+start=$SECONDS
+trap 'took "sanitizer suite" "$start"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
+root=$PWD
 cd "$dir"
 if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
   # LeakSanitizer's own tracer can crash while it stops the threads at exit on a loaded machine
@@ -31,7 +48,7 @@ if ! ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"; then
 fi
 # The window path: ctest runs every test offscreen, so the real-window tests (one and four samples)
 # run here on their own.
-out=$(env -u SDL_VIDEODRIVER xvfb-run -a ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
+out=$(env -u SDL_VIDEODRIVER "$root/scripts/xvfb.sh" ./test_render --gtest_filter='*WindowedShowcase.*' 2>&1) || {
   echo "$out"
   exit 1
 }

@@ -4,8 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+source scripts/took.sh
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-cd build
 # Under a virtual X display the windowed test opens a real window (and must); the rest stay offscreen.
 export SILICONE_REAL_WINDOW=1
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" "$@"
+cd build
+start=$SECONDS
+rc=0
+../scripts/xvfb.sh ctest --output-on-failure -j"$(nproc)" "$@" || rc=$?
+took "normal suite" "$start"
+exit "$rc"

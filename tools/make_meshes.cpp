@@ -1,5 +1,5 @@
 // Writes the silicone meshes: the lump (body and side walls), the frames of the feeding sheet rolling
-// up into the lump, and the frames of the lump twisting into a spiral toy.
+// up into the lump, the frames of the lump twisting into a spiral toy, and the restoring phase's bear.
 //   make_meshes OUTDIR
 // All in the lump's frame: axis along +z, radius kRadius, length kLength, centred on the origin. Around
 // the axis, u runs from 0 to 1 against the sense of a positive turn about z, so that a point of the
@@ -210,6 +210,53 @@ std::unique_ptr<eng::Mesh> TwistFrame(int frame) {
     return mesh;
 }
 
+// The restoring phase's damaged toy: a round, friendly silicone bear sitting up, about 1.4 units tall
+// with its feet at y = 0, facing -z (toward a camera in front of it). Smooth ellipsoid parts, their
+// colours baked into the vertices: a cream body, a lighter muzzle and belly, dark eyes and nose. The
+// dents are carved at run time, where the designer puts the places.
+struct BearPart {
+    Vector3 centre, radii;
+    int cols, rows;
+    eng::Color color;
+};
+
+std::unique_ptr<eng::Mesh> RestoreBear() {
+    const eng::Color cream{0.97f, 0.9f, 0.8f, 1.0f}, light{1.0f, 0.97f, 0.92f, 1.0f},
+        dark{0.16f, 0.12f, 0.14f, 1.0f};
+    const BearPart parts[] = {
+        {{0.0f, 0.44f, 0.0f}, {0.42f, 0.45f, 0.38f}, 112, 72, cream},      // body
+        {{0.0f, 0.42f, -0.2f}, {0.27f, 0.3f, 0.2f}, 80, 56, light},       // belly
+        {{0.0f, 1.05f, 0.0f}, {0.34f, 0.31f, 0.31f}, 112, 72, cream},      // head
+        {{-0.25f, 1.3f, 0.04f}, {0.11f, 0.11f, 0.07f}, 24, 16, cream},    // ears
+        {{0.25f, 1.3f, 0.04f}, {0.11f, 0.11f, 0.07f}, 24, 16, cream},
+        {{0.0f, 0.98f, -0.27f}, {0.13f, 0.1f, 0.08f}, 32, 20, light},     // muzzle
+        {{0.0f, 1.02f, -0.345f}, {0.045f, 0.032f, 0.025f}, 16, 10, dark}, // nose
+        {{-0.12f, 1.12f, -0.28f}, {0.035f, 0.04f, 0.02f}, 16, 10, dark},  // eyes
+        {{0.12f, 1.12f, -0.28f}, {0.035f, 0.04f, 0.02f}, 16, 10, dark},
+        {{-0.4f, 0.55f, -0.05f}, {0.11f, 0.2f, 0.11f}, 40, 28, cream},    // arms
+        {{0.4f, 0.55f, -0.05f}, {0.11f, 0.2f, 0.11f}, 40, 28, cream},
+        {{-0.22f, 0.12f, -0.2f}, {0.14f, 0.12f, 0.17f}, 24, 16, cream},   // feet
+        {{0.22f, 0.12f, -0.2f}, {0.14f, 0.12f, 0.17f}, 24, 16, cream},
+    };
+    SurfaceBuilder b;
+    std::vector<eng::Color> colors;
+    for (const BearPart& part : parts) {
+        b.Grid(
+            part.cols, part.rows,
+            [&part](float u, float v) {
+                const float phi = 2.0f * kPi * u, theta = kPi * v;
+                return part.centre + Vector3(part.radii.x * std::sin(theta) * std::cos(phi),
+                                             part.radii.y * std::cos(theta),
+                                             part.radii.z * std::sin(theta) * std::sin(phi));
+            },
+            [&part](const Vector3& p, float, float) { return (p - part.centre) / (part.radii * part.radii); });
+        colors.insert(colors.end(), static_cast<size_t>((part.cols + 1) * (part.rows + 1)), part.color);
+    }
+    auto mesh = b.Finish("RestoreBear");
+    mesh->SetColors(std::move(colors));
+    return mesh;
+}
+
 std::string Numbered(const char* stem, int i) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s_%02d.mesh", stem, i);
@@ -242,7 +289,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     bool ok = Save(*LumpBody(), out / "LumpBody.mesh") && Save(*LumpWall(), out / "LumpWall.mesh") &&
-              Save(*FloorGrout(), out / "FloorGrout.mesh");
+              Save(*RestoreBear(), out / "RestoreBear.mesh") && Save(*FloorGrout(), out / "FloorGrout.mesh");
     for (int i = 0; ok && i < kUnwindFrames; ++i) ok = Save(*UnwindFrame(i), out / Numbered("Unwind", i));
     for (int i = 0; ok && i < kTwistFrames; ++i) ok = Save(*TwistFrame(i), out / Numbered("Twist", i));
     return ok ? 0 : 1;

@@ -14,6 +14,8 @@
 //   CustomerKnock.wav    two soft wooden knocks: a customer arrives at the counter
 //   SiliconeCut.wav      a blade through putty, a wet parting and a small thud: a lump cut
 //   NotYet.wav           a soft, low "uh-uh": a machine tapped before it is ready
+//   FillSquish.wav       one short, wet squish: silicone pressed into a toy's dent by a rubbing finger
+//   PlaceFilled.wav      a round "plop" and a bright two-note chime: a toy's dent filled to the brim
 //   GameBG.ogg           80 s loop: a light, easy groove in C major, with a contrasting middle part
 //   MainMenuBG.ogg       about 46 s loop: a slower, dreamier tune in F major
 //   make_sounds OUTDIR
@@ -421,6 +423,30 @@ std::vector<double> NotYet() {
     return x;
 }
 
+// One short squelch of silicone pushed into a dent, quick enough to repeat under a rubbing finger.
+std::vector<double> FillSquish() {
+    std::vector<double> x(static_cast<size_t>(0.2 * kRate), 0.0);
+    Noise noise{4242};
+    Squelch(x, 0, 0.17, 1150, 380, noise);
+    FadeEdges(x, 0.002, 0.03);
+    return x;
+}
+
+// A dent filled: a soft, round plop (a falling sine) under two bright bell notes a fifth apart.
+std::vector<double> PlaceFilled() {
+    std::vector<double> x(static_cast<size_t>(0.75 * kRate), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < static_cast<size_t>(0.12 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2 * kPi * (320.0 * std::exp(-t * 18.0) + 140.0) / kRate;
+        x[i] += 0.6 * std::sin(phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.035);
+    }
+    Bell(x, 0.06, Midi(76), 0.5, 0.45, 0.18);  // E5
+    Bell(x, 0.15, Midi(83), 0.55, 0.4, 0.22);  // B5
+    FadeEdges(x, 0.001, 0.08);
+    return x;
+}
+
 // ---- music ----------------------------------------------------------------------------------
 
 // A stereo track whose every note wraps round the loop's end, so the loop has no seam.
@@ -692,6 +718,8 @@ int main(int argc, char** argv) {
                     Write(out / "CustomerGrumble.wav", "CustomerGrumble", ToPcm(Saturate(Grumble(), 3), 0.7)) &&
                     Write(out / "CustomerKnock.wav", "CustomerKnock", ToPcm(Saturate(Knock(), 2), 0.7)) &&
                     Write(out / "NotYet.wav", "NotYet", ToPcm(NotYet(), 0.5)) &&
+                    Write(out / "FillSquish.wav", "FillSquish", ToPcm(FillSquish(), 0.6)) &&
+                    Write(out / "PlaceFilled.wav", "PlaceFilled", ToPcm(Limit(PlaceFilled(), 0.6), 0.75)) &&
                     Write(out / "SiliconeCut.wav", "SiliconeCut", ToPcm(Mellow(Saturate(Limit(Cut(), 0.3), 2.5), 3500), 0.8)) &&
                     WriteMusic(out / "GameBG.ogg", GameSong(), 99) &&
                     WriteMusic(out / "MainMenuBG.ogg", MenuSong(), 98);

@@ -12,7 +12,9 @@ namespace silicone {
 void CheckShopTutorial(const eng::Scene& scene) {
     bool shop = false, tutorial = false;
     for (const auto& root : scene.roots()) {
-        if (!root->GetComponentsInChildren<GameManager>(true).empty()) shop = true;
+        // The level scene's game manager lists its machine at number 5, with 0 to 4 absent.
+        for (const GameManager* gm : root->GetComponentsInChildren<GameManager>(true))
+            if (gm->MachineCount() == 0 || gm->Machine(0)) shop = true;
         if (!root->GetComponentsInChildren<TutorialManager2>(true).empty()) tutorial = true;
     }
     if (shop && !tutorial)

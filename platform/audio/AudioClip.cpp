@@ -218,6 +218,12 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::p
                                                         std::string& error) {
     // Named by its asset path, so that a source given this clip can be saved or cloned by name.
     const std::string name = AssetDatabase::PathOf(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = name + (std::filesystem::is_directory(file, ec) ? " is a folder, not a sound file"
+                                                              : " is not a sound file");
+        return nullptr;
+    }
     std::string why;
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio/OpenAlApi.h"
+#include "platform/audio/SystemAudioLog.h"
 #include "platform/audio/WavWriter.h"
 
 namespace eng {
@@ -46,6 +47,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engin
         case AudioOutput::Silent:
             return;
         case AudioOutput::Device: {
+            audio::SystemAudioLog::Quiet();
             device->device = alcOpenDevice(settings_.deviceName.empty() ? nullptr : settings_.deviceName.c_str());
             if (!device->device) {
                 Log::Warning("Audio: no sound device; the game runs silent");
@@ -249,8 +251,11 @@ void AudioSystem::Render(double seconds) {
         d.framesSinceSync = 0;
     }
     if (d.out.failed() && !d.writeErrorReported) {
-        Log::Error(fmt::format("Audio: writing {} failed", settings_.outPath));
+        // As when it cannot be opened: the run was asked for its sound, and the file lacks it now.
+        Log::Error(fmt::format("Audio: writing {} failed ({:.1f} s of sound kept)", settings_.outPath,
+                               d.out.bytesWritten() / (2.0 * kChannels * sampleRate_)));
         d.writeErrorReported = true;
+        engine_.app.Quit(1);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/audio/WavWriter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +31,8 @@ bool WavWriter::Open(const std::string& path, int sampleRate, int channels) {
     Close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
+    // Unbuffered: a failed write leaves on disk exactly what the file's size says.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     sampleRate_ = sampleRate;
     channels_ = channels;
     dataBytes_ = 0;
@@ -38,6 +43,11 @@ bool WavWriter::Open(const std::string& path, int sampleRate, int channels) {
 
 void WavWriter::WriteHeader() {
     uint8_t h[44];
+    HeaderBytes(h);
+    if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) failed_ = true;
+}
+
+void WavWriter::HeaderBytes(uint8_t* h) const {
     const uint32_t data = static_cast<uint32_t>(dataBytes_ < kMaxData ? dataBytes_ : kMaxData);
     std::copy_n("RIFF", 4, h);
     PutU32(h + 4, 36 + data);
@@ -51,19 +61,38 @@ void WavWriter::WriteHeader() {
     PutU16(h + 34, 16);
     std::copy_n("data", 4, h + 36);
     PutU32(h + 40, data);
-    if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) failed_ = true;
 }
 
 void WavWriter::Write(const int16_t* samples, size_t count) {
-    if (!file_ || count == 0) return;
+    if (!file_ || failed_ || count == 0) return;
     std::vector<uint8_t> bytes(count * 2);
     for (size_t i = 0; i < count; ++i) PutU16(bytes.data() + 2 * i, static_cast<uint16_t>(samples[i]));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        failed_ = true;
+        ClaimWhatIsOnDisk();
+        return;
+    }
     dataBytes_ += bytes.size();
 }
 
+// After a failed write the header claims the whole frames that reached the file, so that it reads as a
+// shorter recording instead of one that runs past its end.
+void WavWriter::ClaimWhatIsOnDisk() {
+    struct stat st {};
+    const int fd = ::fileno(file_);
+    if (::fstat(fd, &st) != 0 || st.st_size < 44) return;
+    const uint64_t frame = static_cast<uint64_t>(channels_) * 2;
+    dataBytes_ = (static_cast<uint64_t>(st.st_size) - 44) / frame * frame;
+    // Best effort: the write has failed already and is reported as such.
+    if (dataBytes_ + 44 < static_cast<uint64_t>(st.st_size) && ::ftruncate(fd, static_cast<off_t>(dataBytes_ + 44)) != 0)
+        return;
+    uint8_t h[44];
+    HeaderBytes(h);
+    if (::pwrite(fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return;
+}
+
 void WavWriter::Sync() {
-    if (!file_) return;
+    if (!file_ || failed_) return;
     const long end = std::ftell(file_);
     if (std::fseek(file_, 0, SEEK_SET) != 0) {
         failed_ = true;

@@ -1,5 +1,6 @@
 // Writes a 16-bit PCM WAV file incrementally; the header's sizes are kept up to date on Sync and Close,
-// so a file cut short by a crash still reads up to its last sync.
+// so a file cut short by a crash still reads up to its last sync. After a failed write (a full disk)
+// nothing more is written and the header claims what reached the file.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
 
 private:
     void WriteHeader();
+    void HeaderBytes(uint8_t* h) const;
+    void ClaimWhatIsOnDisk();
 
     std::FILE* file_ = nullptr;
     int sampleRate_ = 0;

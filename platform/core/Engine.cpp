@@ -103,6 +103,7 @@ void Engine::Frame(float realDelta) {
     // 11. Render and audio.
     for (auto& s : systems_) s->Render();
     for (auto& s : systems_) s->AudioUpdate();
+    for (auto& s : systems_) s->EndFrame();
 }
 
 void Engine::SendApplicationPause(bool paused) {

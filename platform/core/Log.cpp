@@ -27,10 +27,13 @@ const char* LogTypeName(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
     LogState& s = state();
-    if (!s.enabled && type != LogType::Exception) return;
+    // The switch silences the game's own lines; a warning, an error, a failed assertion or an
+    // exception always reaches the sink (the terminal), whatever it says.
+    const bool plain = type == LogType::Log;
+    if (!s.enabled && plain) return;
     const std::string text(message);
-    if (s.enabled && s.sink) s.sink(type, text);
-    s.received.Invoke(text, std::string(), type);
+    if (s.sink) s.sink(type, text);
+    if (s.enabled || type == LogType::Exception) s.received.Invoke(text, std::string(), type);
 }
 
 void Log::Info(std::string_view m) { Write(LogType::Log, m); }

@@ -88,6 +88,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return s && s->world().Raycast(origin, direction, maxDistance, hit, hitTriggers);
 }
 
+bool Physics::RaycastObject(const GameObject& object, const Vector3& origin, const Vector3& direction,
+                            float maxDistance, RaycastHit& hit, bool hitTriggers) {
+    Engine* engine = Engine::TryCurrent();
+    PhysicsSystem* s = engine ? PhysicsSystem::Of(*engine) : nullptr;
+    const GameObject* target = &object;
+    return s && s->world().Raycast(origin, direction, maxDistance, hit, hitTriggers,
+                                   [target](const Collider& c) { return &c.gameObject() == target; });
+}
+
 Vector3 Physics::gravity() {
     Engine* engine = Engine::TryCurrent();
     PhysicsSystem* s = engine ? PhysicsSystem::Of(*engine) : nullptr;

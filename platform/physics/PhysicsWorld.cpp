@@ -193,8 +193,12 @@ void PhysicsWorld::Teardown(Entry& e) {
         if (p.object->hasContactResponse()) WakeNeighbours(p.object.get());
     if (e.body) {
         if (Rigidbody* rb = e.rigidbody.get()) {
-            rb->velocity_ = FromBt(e.body->getLinearVelocity());
-            rb->angularVelocity_ = FromBt(e.body->getAngularVelocity());
+            // A kinematic body's velocity is only derived from its moves: it is not handed on to the
+            // dynamic body it may become (a dragged object let go stays where it was let go).
+            if (!e.body->isKinematicObject()) {
+                rb->velocity_ = FromBt(e.body->getLinearVelocity());
+                rb->angularVelocity_ = FromBt(e.body->getAngularVelocity());
+            }
             rb->sleeping_ = e.body->getActivationState() == ISLAND_SLEEPING;
         }
         world.removeRigidBody(e.body.get());
@@ -501,7 +505,8 @@ void PhysicsWorld::DispatchTriggerEvents() {
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           RaycastHit& hit, bool hitTriggers, bool (*accept)(const Collider&)) {
+                           RaycastHit& hit, bool hitTriggers,
+                           const std::function<bool(const Collider&)>& accept) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     Sync();
@@ -509,10 +514,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& a, const btVector3& b, PhysicsWorld& w, bool (*f)(const Collider&))
+        Callback(const btVector3& a, const btVector3& b, PhysicsWorld& w,
+                 const std::function<bool(const Collider&)>& f)
             : ClosestRayResultCallback(a, b), world(w), accept(f) {}
         PhysicsWorld& world;
-        bool (*accept)(const Collider&);
+        const std::function<bool(const Collider&)>& accept;
         int child = -1;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,7 @@ public:
 
     // The nearest collider along the ray; accept, when given, passes over the colliders it refuses.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                 bool hitTriggers, bool (*accept)(const Collider&) = nullptr);
+                 bool hitTriggers, const std::function<bool(const Collider&)>& accept = {});
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
 

@@ -170,9 +170,21 @@ void Material::CopyPropertiesFrom(const Material& other) {
     }
 }
 
+namespace {
+bool g_simpleLighting = false;
+}
+
+void Material::SetSimpleLighting(bool on) {
+    g_simpleLighting = on;
+}
+
+bool Material::simpleLighting() {
+    return g_simpleLighting;
+}
+
 uint32_t Material::VariantKey(Texture* mainOverride, bool flatMesh) const {
     Sync();
-    uint32_t key = flatMesh ? Shader::kVertexLighting : 0u;
+    uint32_t key = flatMesh || g_simpleLighting ? Shader::kVertexLighting : 0u;
     const auto& props = shader_->properties();
     const int main = mainOverride ? shader_->mainTextureIndex() : -1;
     uint32_t texture = 0;
@@ -184,7 +196,8 @@ uint32_t Material::VariantKey(Texture* mainOverride, bool flatMesh) const {
     }
     const auto& keywords = shader_->keywordIndices();
     for (size_t k = 0; k < keywords.size() && k < 30 - Shader::kKeywordShift; ++k)
-        if (keywords[k] >= 0 && values_[size_t(keywords[k])].v.x != 0.0f)
+        if (keywords[k] >= 0 && values_[size_t(keywords[k])].v.x != 0.0f &&
+            !(g_simpleLighting && shader_->desc().keywords[k].define == "ENG_SPECULAR"))
             key |= 1u << (Shader::kKeywordShift + k);
     return key;
 }
@@ -225,7 +238,14 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path, std::strin
         error = path + ": expected an object";
         return nullptr;
     }
-    const std::string shaderName = j.value("shader", std::string("Lit"));
+    std::string shaderName = "Lit";
+    if (auto s = j.find("shader"); s != j.end()) {
+        if (!s->is_string()) {
+            error = path + ": /shader: expected the name of a shader (text), got " + s->dump();
+            return nullptr;
+        }
+        shaderName = s->get<std::string>();
+    }
     Shader* shader = Shader::Find(shaderName);
     if (!shader) {
         error = path + ": shader: no shader named \"" + shaderName + "\"";

@@ -75,6 +75,10 @@ public:
     bool Apply(const Shader::Linked*& linked, Texture* mainOverride = nullptr, bool flatMesh = false) const;
     // The variant key Apply uses.
     uint32_t VariantKey(Texture* mainOverride = nullptr, bool flatMesh = false) const;
+    // Lighter variants for every material: lighting per vertex and no specular highlight (a cheap
+    // render quality). Off by default.
+    static void SetSimpleLighting(bool on);
+    static bool simpleLighting();
 
 private:
     struct Value {

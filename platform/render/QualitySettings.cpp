@@ -5,6 +5,7 @@
 
 #include "platform/assets.h"
 #include "platform/codecs.h"
+#include "platform/render/RenderQuality.h"
 
 namespace eng {
 namespace {
@@ -45,6 +46,12 @@ RenderPipelineAsset QualitySettings::renderPipeline() {
     RenderPipelineAsset p = a.levels.empty()
                                 ? RenderPipelineAsset{}
                                 : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
+    if (const RenderQualityLevel* q = RenderQuality::level()) {
+        p.msaaSampleCount = q->msaaSampleCount;
+        p.renderScale = q->renderScale;
+        p.fxaa = q->fxaa;
+        p.simpleLighting = q->simpleLighting;
+    }
     const int s = p.msaaSampleCount;
     p.msaaSampleCount = s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
     if (S().renderScaleOverride > 0.0f) p.renderScale = S().renderScaleOverride;

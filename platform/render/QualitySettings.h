@@ -13,6 +13,9 @@ namespace eng {
 struct RenderPipelineAsset {
     int msaaSampleCount = 1;
     float renderScale = 1.0f;
+    // From the render quality chosen for the machine (RenderQuality), not from this asset.
+    bool fxaa = false;
+    bool simpleLighting = false;
 
     template <class B>
     static void Reflect(B& t) {
@@ -51,7 +54,8 @@ public:
     static int GetQualityLevel();
     // An index outside the levels is ignored.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
-    // The current level's pipeline (clamped: samples to 1, 2, 4 or 8; scale to 0.1..2).
+    // The current level's pipeline (clamped: samples to 1, 2, 4 or 8; scale to 0.1..2); a render
+    // quality chosen for the machine replaces its samples and scale.
     static RenderPipelineAsset renderPipeline();
     // Replaces the levels; an empty list gives back the defaults.
     static void Configure(const QualitySettingsAsset& asset);

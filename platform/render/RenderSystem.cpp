@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -9,15 +11,22 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ComponentList.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Material.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/services.h"
 
 namespace eng {
 namespace {
 
+constexpr float kMaxRenderScale = 2.0f;  // the largest scale a quality level or --render-scale may ask for
+
 const SystemInstallerRegistrar kInstaller(500, "render", [](Engine& engine, const LaunchOptions& options) {
     RenderSystem* r = RenderSystem::Install(engine, options);
-    if (!r->ok()) {
+    if (!r->ok() && r->message().rfind("--size", 0) == 0) {
+        std::fprintf(stderr, "silicone-shop: %s\n", r->message().c_str());
+        engine.app.Quit(2);
+    } else if (!r->ok()) {
         std::fprintf(stderr,
                      "silicone-shop: %s; start with --offscreen (renders without a display) or --headless\n",
                      r->message().c_str());
@@ -38,6 +47,7 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     screen_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
     PublishScreen();
     QualitySettings::SetRenderScaleOverride(options.renderScale);
+    if (options.frameTiming > 0.0f) SetFrameTiming(options.frameTiming, true);
     if (mode_ == Mode::Headless) return;
     std::string error;
     window_ = Window::Open(mode_ == Mode::Offscreen ? Window::Mode::Offscreen : Window::Mode::Windowed,
@@ -46,10 +56,63 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
         message_ = error;
         return;
     }
+    // The frame, and the world's target at the largest render scale, must fit the context's buffers.
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min({renderbuffer, texture, viewport[0], viewport[1]}) / int(kMaxRenderScale);
+    const Vector2 asked = mode_ == Mode::Windowed ? window_->drawableSize() : screen_;
+    if (side > 0 && (asked.x > side || asked.y > side)) {
+        message_ = fmt::format("--size {}x{} is more than this renderer holds (at most {} pixels a side, so that "
+                               "the world fits at render scale {})",
+                               int(asked.x), int(asked.y), side, int(kMaxRenderScale));
+        window_.reset();
+        return;
+    }
     dpi_ = window_->dpi();
     if (mode_ == Mode::Windowed) screen_ = window_->drawableSize();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     PublishScreen();
+    engine_.input.SetWindowEvents(this);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    renderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    // A window gets the quality for its machine; offscreen keeps the quality levels' own unless asked.
+    if (mode_ == Mode::Windowed || !options.quality.empty()) ChooseQuality(options.quality);
+}
+
+void RenderSystem::ChooseQuality(const std::string& name) {
+    std::string why, error;
+    if (!RenderQuality::Choose(renderer_, name, why, error)) {
+        message_ = error;
+        return;
+    }
+    const RenderQualityLevel* q = RenderQuality::level();
+    if (!q) return;
+    const RenderPipelineAsset p = QualitySettings::renderPipeline();  // --render-scale included
+    std::printf("render: quality \"%s\" (%s): %d sample%s%s, render scale %.2g%s\n", q->name.c_str(),
+                why.c_str(), p.msaaSampleCount, p.msaaSampleCount == 1 ? "" : "s", p.fxaa ? " with FXAA" : "",
+                double(p.renderScale), p.simpleLighting ? ", simple lighting" : "");
+    std::fflush(stdout);
+    if (RenderQuality::automatic()) budget_ = FrameTimer(RenderQuality::asset().periodSeconds);
+}
+
+// An automatic quality steps down when frames keep missing their budget. The first periods (the
+// start-up scene loads) and the one after a change are not judged.
+void RenderSystem::WatchBudget(double frameSeconds) {
+    if (!RenderQuality::automatic() || !budget_.Record(frameSeconds)) return;
+    const RenderQualityAsset& a = RenderQuality::asset();
+    if (++budgetPeriods_ <= 2) return;
+    const double p95 = budget_.report().p95Ms;
+    budgetMissed_ = p95 > double(a.frameBudgetMs) ? budgetMissed_ + 1 : 0;
+    if (budgetMissed_ < std::max(1, a.missedPeriods)) return;
+    budgetMissed_ = 0;
+    budgetPeriods_ = 1;
+    const std::string from = RenderQuality::level()->name;
+    if (!RenderQuality::StepDown()) return;
+    std::printf("render: quality \"%s\" -> \"%s\": 95th-percentile frame %.1f ms over a budget of %.1f ms\n",
+                from.c_str(), RenderQuality::level()->name.c_str(), p95, double(a.frameBudgetMs));
+    std::fflush(stdout);
 }
 
 void RenderSystem::PublishScreen() const {
@@ -58,6 +121,7 @@ void RenderSystem::PublishScreen() const {
 
 RenderSystem::~RenderSystem() {
     if (window_) ReleaseFences();
+    if (engine_.input.windowEvents() == this) engine_.input.SetWindowEvents(nullptr);
     engine_.input.SetScreenRayProvider(nullptr);
     engine_.input.SetWorldToScreenProvider(nullptr);
 }
@@ -128,6 +192,25 @@ void RenderSystem::Present() {
     }
     inFlight_[inFlightCount_++] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frame = lastPresentTicks_ ? double(now - lastPresentTicks_) / double(SDL_GetPerformanceFrequency()) : -1.0;
+    lastPresentTicks_ = now;
+    if (frame < 0.0) return;
+    WatchBudget(frame);
+    if (timing_) {
+        if (timer_.Record(frame) && printTiming_) {
+            const FrameTimer::Report& r = timer_.report();
+            std::printf("frame timing: %.1f fps, 95th percentile %.2f ms, worst %.2f ms (%d frames in %.1f s)\n",
+                        r.fps, r.p95Ms, r.worstMs, r.frames, r.seconds);
+            std::fflush(stdout);
+        }
+    }
+}
+
+void RenderSystem::SetFrameTiming(double period, bool print) {
+    timing_ = period > 0.0;
+    printTiming_ = print;
+    timer_ = FrameTimer(period);
 }
 
 void RenderSystem::ReleaseFences() {
@@ -136,7 +219,6 @@ void RenderSystem::ReleaseFences() {
 }
 
 void RenderSystem::OnShutdown() {
-    fingers_.clear();
     if (window_) ReleaseFences();
 }
 
@@ -171,113 +253,29 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-// ---- events -------------------------------------------------------------------------------
+// ---- window events ------------------------------------------------------------------------
 
-bool RenderSystem::PumpEvents() {
-    if (!window_) return true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    return !closed_;
+Vector2 RenderSystem::WindowToScreen(float x, float y) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_->sdl(), &ww, &wh);
+    const float sx = screen_.x / float(std::max(1, ww)), sy = screen_.y / float(std::max(1, wh));
+    return Vector2(x * sx, screen_.y - y * sy);
 }
 
-void RenderSystem::HandleEvent(const SDL_Event& e) {
-    auto toScreen = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_->sdl(), &ww, &wh);
-        const float sx = screen_.x / float(std::max(1, ww)), sy = screen_.y / float(std::max(1, wh));
-        return Vector2(float(x) * sx, screen_.y - float(y) * sy);
-    };
-    switch (e.type) {
-        case SDL_QUIT:
-            closed_ = true;
-            engine_.app.Quit(0);
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    closed_ = true;
-                    engine_.app.Quit(0);
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    screen_ = window_->drawableSize();
-                    // The window may have moved to another display; one that reports none keeps 96.
-                    if (const float d = window_->DisplayDpi(); d > 0.0f) dpi_ = d;
-                    PublishScreen();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    engine_.SendApplicationFocus(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    engine_.SendApplicationFocus(false);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    engine_.SendApplicationPause(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    if (engine_.app.isPaused) engine_.SendApplicationPause(false);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            engine_.SendApplicationPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine_.SendApplicationPause(false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            engine_.input.QueuePointer(
-                {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                 toScreen(e.button.x, e.button.y), 0});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            engine_.input.QueuePointer({PointerEvent::Phase::Move, toScreen(e.motion.x, e.motion.y), 0});
-            break;
-        case SDL_FINGERDOWN:
-            QueueFinger(e.tfinger.fingerId, 0, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_FINGERMOTION:
-            QueueFinger(e.tfinger.fingerId, 1, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_FINGERUP:
-            QueueFinger(e.tfinger.fingerId, 2, e.tfinger.x, e.tfinger.y);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.keysym.sym == SDLK_F11) window_->SetFullscreen(!window_->fullscreen());
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            if (name && *name) engine_.input.QueueKey(name, down);
-            break;
-        }
-        default:
-            break;
-    }
+Vector2 RenderSystem::TouchToScreen(float x, float y) const {
+    return Vector2(x * screen_.x, (1.0f - y) * screen_.y);
 }
 
-// Every finger is reported; the lowest free index goes to a new finger, so the first finger is 0.
-void RenderSystem::QueueFinger(SDL_FingerID id, int phase, float x, float y) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == id; });
-    if (phase == 0 && it == fingers_.end()) {
-        int index = 0;
-        while (
-            std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; }))
-            ++index;
-        fingers_.push_back({id, index});
-        it = fingers_.end() - 1;
-    }
-    if (it == fingers_.end()) return;
-    const PointerEvent::Phase p = phase == 0   ? PointerEvent::Phase::Down
-                                  : phase == 1 ? PointerEvent::Phase::Move
-                                               : PointerEvent::Phase::Up;
-    engine_.input.QueuePointer({p, Vector2(x * screen_.x, (1.0f - y) * screen_.y), it->second});
-    if (phase == 2) fingers_.erase(it);
+void RenderSystem::OnWindowResized() {
+    if (!window_) return;
+    screen_ = window_->drawableSize();
+    // The window may have moved to another display; one that reports none keeps 96.
+    if (const float d = window_->DisplayDpi(); d > 0.0f) dpi_ = d;
+    PublishScreen();
+}
+
+void RenderSystem::ToggleFullscreen() {
+    if (window_) window_->SetFullscreen(!window_->fullscreen());
 }
 
 }  // namespace eng

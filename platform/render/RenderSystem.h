@@ -1,5 +1,6 @@
-// The rendering engine kind: the window (or offscreen target), its events, the frame's drawing and
-// screenshots.
+// The rendering engine kind: the window (or offscreen target), the frame's drawing and screenshots.
+// The window's events are translated by platform/input/SdlEvents, which calls back here for the window's
+// own changes.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/render/FrameTimer.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Window.h"
@@ -22,7 +24,7 @@ class Material;
 
 class Camera;
 
-class RenderSystem final : public EngineSystem {
+class RenderSystem final : public EngineSystem, public WindowEvents {
 public:
     enum class Mode { Headless, Offscreen, Windowed };
 
@@ -49,16 +51,23 @@ public:
     // Headless and offscreen: changes the screen size (windowed, the window decides).
     void SetScreenSize(int width, int height);
 
-    // Window and touch events into the engine's input (the engine calls this before each frame).
-    // False once the window was closed.
-    bool PumpEvents();
-    void PollEvents() override { PumpEvents(); }
+    // The window's side of its events.
+    Vector2 WindowToScreen(float x, float y) const override;
+    Vector2 TouchToScreen(float x, float y) const override;
+    void OnWindowResized() override;
+    void ToggleFullscreen() override;
+    void OnWindowClosed() override { closed_ = true; }
+    bool closed() const { return closed_; }
     // Draws the frame (frame step 11) and presents it.
     void Render() override;
     // Swaps, then waits until at most kFramesInFlight frames are queued in the driver: a
     // rasteriser that never blocks the caller would otherwise keep queuing frames (and memory).
     void Present();
     int framesInFlight() const { return inFlightCount_; }
+    // Frame timing from one presented frame to the next (windowed and offscreen); reports every
+    // `period` seconds, printed when `print` is set. A period of 0 stops it.
+    void SetFrameTiming(double period, bool print);
+    const FrameTimer* frameTimer() const { return timing_ ? &timer_ : nullptr; }
     void Animate(float dt, float unscaledDt) override;
     void OnShutdown() override;
 
@@ -80,6 +89,9 @@ public:
     // Measuring: draws everything with one constant-colour shader (each item keeps its blend, depth
     // and cull state), which leaves the rasteriser's fill cost without the shading.
     void SetFlatShading(bool on) { flatShading_ = on; }
+    // Measuring: a world drawn at another scale goes to the screen by a framebuffer blit instead of
+    // the full-screen pass.
+    void SetBlitScaling(bool on) { blitScaling_ = on; }
     // Off: frames run without drawing or presenting (a measurement's warm-up of the simulation).
     void SetDrawing(bool on) { drawing_ = on; }
 
@@ -91,19 +103,28 @@ private:
     struct Target {
         gl::Framebuffer fbo;
         gl::Renderbuffer color, depth;
+        gl::TextureName texture;  // the colour, when it is to be sampled (then color stays empty)
         int width = 0, height = 0, samples = 1;
+    };
+    struct PostPass {
+        gl::Program program;
+        GLint scene = -1, texel = -1;
+        bool failed = false;
     };
     void DrawFrame();
     void RenderCamera(Camera& camera, int targetW, int targetH, float scale);
     void CollectOutlined();
     void DrawOutlines(const Camera& camera, RenderContext& ctx);
-    bool EnsureTarget(Target& t, int w, int h, int samples);
+    bool EnsureTarget(Target& t, int w, int h, int samples, bool textured = false);
+    // Draws the texture over the whole W x H target (bilinear, or antialiased); false if the pass
+    // cannot be built.
+    bool DrawPost(GLuint texture, int sourceW, int sourceH, bool fxaa, int W, int H);
+    void ChooseQuality(const std::string& name);
+    void WatchBudget(double frameSeconds);
     GLuint ScreenFramebuffer() const;
     void ApplyState(const struct ShaderDesc& desc, int depthTest, bool mirrored);
     void ResetStateCache();
     void ReleaseFences();
-    void HandleEvent(const SDL_Event& e);
-    void QueueFinger(SDL_FingerID id, int phase, float x, float y);
 
     Engine& engine_;
     Mode mode_;
@@ -116,14 +137,23 @@ private:
     bool closed_ = false;
     bool inFrame_ = false;
     bool flatShading_ = false;
+    bool blitScaling_ = false;
     bool drawing_ = true;
     int boundTargetW_ = 0, boundTargetH_ = 0;
     GLuint boundFbo_ = 0;
     Target screenTarget_;                 // offscreen mode: the "screen"
     Target sceneTarget_, resolveTarget_;  // render scale and multisampling
+    Target postTarget_;                   // the world, sampled by the full-screen pass
+    PostPass copyPass_, fxaaPass_;
+    gl::VertexArray postVao_;
+    FrameTimer budget_;
+    int budgetPeriods_ = 0, budgetMissed_ = 0;
+    std::string renderer_;
     std::vector<RenderHook*> hooks_;
-    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer finger index
     uint64_t nextFrameTicks_ = 0;
+    FrameTimer timer_;
+    bool timing_ = false, printTiming_ = false;
+    uint64_t lastPresentTicks_ = 0;
     Stats stats_;
     // Frames handed to the rasteriser and not yet finished, oldest first (at most kFramesInFlight).
     static constexpr int kFramesInFlight = 2;

@@ -40,21 +40,37 @@ GLuint RenderSystem::ScreenFramebuffer() const {
     return mode_ == Mode::Offscreen ? screenTarget_.fbo.get() : 0;
 }
 
-bool RenderSystem::EnsureTarget(Target& t, int w, int h, int samples) {
-    if (t.fbo.valid() && t.width == w && t.height == h && t.samples == samples) return true;
+bool RenderSystem::EnsureTarget(Target& t, int w, int h, int samples, bool textured) {
+    if (t.fbo.valid() && t.width == w && t.height == h && t.samples == samples && t.texture.valid() == textured)
+        return true;
+    if (textured) samples = 1;
     t = Target{};
     t.width = w;
     t.height = h;
     t.samples = samples;
     t.fbo = gl::MakeFramebuffer();
-    t.color = gl::MakeRenderbuffer();
     t.depth = gl::MakeRenderbuffer();
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color.get());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    if (textured) {
+        t.texture = gl::MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, t.texture.get());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        t.color = gl::MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth.get());
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.get());
+    if (textured)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.get(), 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth.get());
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete)
@@ -287,11 +303,18 @@ void RenderSystem::DrawFrame() {
     const GLuint screenFbo = ScreenFramebuffer();
 
     const RenderPipelineAsset pipe = QualitySettings::renderPipeline();
-    const bool scaled = pipe.renderScale != 1.0f || pipe.msaaSampleCount > 1;
+    Material::SetSimpleLighting(pipe.simpleLighting);
+    const bool scaled = pipe.renderScale != 1.0f || pipe.msaaSampleCount > 1 || pipe.fxaa;
     const int sw = scaled ? std::max(1, int(std::lround(W * pipe.renderScale))) : W;
     const int sh = scaled ? std::max(1, int(std::lround(H * pipe.renderScale))) : H;
+    // Single-sampled, the world goes through a full-screen pass (antialiasing, scaling up) rather than a
+    // blit; multisampled, it resolves and blits.
+    const bool post = scaled && pipe.msaaSampleCount == 1 && !(pipe.fxaa ? fxaaPass_.failed : copyPass_.failed) &&
+                      !(blitScaling_ && !pipe.fxaa);
     GLuint sceneFbo = screenFbo;
-    if (scaled && EnsureTarget(sceneTarget_, sw, sh, pipe.msaaSampleCount)) sceneFbo = sceneTarget_.fbo.get();
+    if (post ? EnsureTarget(postTarget_, sw, sh, 1, true)
+             : scaled && EnsureTarget(sceneTarget_, sw, sh, pipe.msaaSampleCount))
+        sceneFbo = post ? postTarget_.fbo.get() : sceneTarget_.fbo.get();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     boundTargetW_ = sceneFbo == screenFbo ? W : sw;
     boundTargetH_ = sceneFbo == screenFbo ? H : sh;
@@ -319,7 +342,13 @@ void RenderSystem::DrawFrame() {
         if (Camera* c = r.get()) RenderCamera(*c, boundTargetW_, boundTargetH_, scale);
 
     glDisable(GL_SCISSOR_TEST);
-    if (sceneFbo != screenFbo) {
+    bool posted = false;
+    if (post && sceneFbo != screenFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+        posted = DrawPost(postTarget_.texture.get(), sw, sh, pipe.fxaa, W, H) ||
+                 (pipe.fxaa && DrawPost(postTarget_.texture.get(), sw, sh, false, W, H));
+    }
+    if (sceneFbo != screenFbo && !posted) {
         GLuint source = sceneFbo;
         if (pipe.msaaSampleCount > 1 && (sw != W || sh != H || screenFbo == 0)) {
             // A multisampled target resolves at its own size before it is scaled, and before it goes

@@ -499,11 +499,16 @@ bool JsonSceneSource::Open(std::string& error) {
     names_.clear();
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const json& n = j["scenes"][i];
-        if (!n.is_string()) {
-            error = "scenes/index.json: /scenes/" + std::to_string(i) + ": expected a scene name";
+        // A name is a file name under scenes/ and nothing more: no folders, no empty name.
+        const std::string name = n.is_string() ? n.get<std::string>() : std::string();
+        const bool plain = !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                                   "0123456789_-") == std::string::npos;
+        if (!plain) {
+            error = "scenes/index.json: /scenes/" + std::to_string(i) +
+                    ": expected a scene name (letters, digits, \"_\" or \"-\"; got " + n.dump() + ")";
             return false;
         }
-        names_.push_back(n.get<std::string>());
+        names_.push_back(name);
     }
     if (names_.empty()) {
         error = "scenes/index.json: /scenes: expected at least one scene (the first is the start-up scene)";

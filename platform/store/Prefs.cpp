@@ -50,25 +50,56 @@ bool Exists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Codes that say nothing about the file itself (another process holds it, memory ran out).
-bool IsTransient(int rc) {
+// Only these results say that the file itself is bad; every other failure (a full disk, no
+// permission, a read-only folder, a lock held elsewhere) leaves an intact file where it is.
+bool IsDamage(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
             return true;
         default:
             return false;
     }
 }
 
+const char* TypeName(size_t index) {
+    static const char* const kNames[] = {"an integer", "a float", "a text"};
+    return index < std::size(kNames) ? kNames[index] : "another type";
+}
+
+// A path as a SQLite URI ("file:" with the characters that URIs reserve escaped).
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + query;
+}
+
+bool SameValue(const std::variant<int32_t, float, std::string>& a,
+               const std::variant<int32_t, float, std::string>& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) {
+        const float g = std::get<float>(b);
+        return std::memcmp(f, &g, sizeof g) == 0;
+    }
+    return a == b;
+}
+
 }  // namespace
 
 class Prefs::Database {
 public:
-    Database(const std::string& path, int& rc)
-        : conn(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, rc) {}
+    Database(const std::string& path, int flags, int& rc) : conn(path, flags | SQLITE_OPEN_NOMUTEX, rc) {}
+
+    // The message of a failed call that returned rc.
+    std::string Error(int rc) const {
+        if (conn.get() && sqlite3_errcode(conn.get()) == rc) return conn.lastError();
+        return sqlite3_errstr(rc);
+    }
 
     bool Prepare() {
         upsert =
@@ -88,7 +119,14 @@ Prefs::Prefs(const fs::path& dataDir) : dataDir_(dataDir), path_(dataDir / kFile
     Open();
 }
 
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+    {
+        std::lock_guard lock(writerMutex_);
+        stopWriter_ = true;
+    }
+    writerWake_.notify_all();
+    if (writer_.joinable()) writer_.join();  // a flush in progress finishes
+}
 
 fs::path Prefs::ResolveDataDir(std::string_view given) {
     if (!given.empty()) return fs::path(given);
@@ -102,41 +140,49 @@ void Prefs::Open() {
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) {
-        Log::Warning(fmt::format("Preferences: cannot create {} ({}); keeping preferences in memory only",
+        saveError_ = ec.message();
+        Log::Warning(fmt::format("Preferences: cannot create {} ({}); keeping preferences in memory only: "
+                                 "progress will not be saved",
                                  dataDir_.string(), ec.message()));
         return;
     }
+    // Something that is not a file (a folder, a device) can never become the store: kept aside.
+    if (Exists(path_) && !fs::is_regular_file(path_, ec)) MoveAside("not a file");
+
     std::string error;
-    bool damaged = false;
-    if (OpenFile(error, damaged)) return;
+    bool damaged = false, loaded = false;
+    if (OpenFile(error, damaged, loaded)) return;
     if (damaged) {
         MoveAside(error);
-        if (!Exists(path_) && OpenFile(error, damaged)) return;
+        if (!Exists(path_) && OpenFile(error, damaged, loaded)) return;
     }
-    Log::Warning(fmt::format("Preferences: cannot open {} ({}); keeping preferences in memory only",
-                             path_.string(), error));
+    if (!damaged && !loaded) {
+        std::string ignored;
+        loaded = ReadOnlyCopy(ignored);
+    }
+    saveError_ = error;
+    const char* kept = !Exists(path_) ? ""
+                       : loaded       ? "; the file is kept as it is and what it holds is in play"
+                                      : "; the file is kept as it is";
+    Log::Warning(fmt::format("Preferences: cannot save to {} ({}){}, and play goes on with preferences in memory "
+                             "only: progress will not be saved",
+                             path_.string(), error, kept));
 }
 
-bool Prefs::OpenFile(std::string& error, bool& damaged) {
+bool Prefs::OpenFile(std::string& error, bool& damaged, bool& loaded) {
     db_.reset();
     values_.clear();
     damaged = false;
+    loaded = false;
 
-    // Created by us with mode 0600: SQLite gives its -wal and -shm files the mode of the database.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    } else if (errno != EEXIST) {
-        error = std::strerror(errno);
-        return false;
-    }
+    const bool created = !Exists(path_);
+    if (created && !CreateFresh(error)) return false;
 
     int rc = SQLITE_OK;
-    auto db = std::make_unique<Database>(path_.string(), rc);
+    auto db = std::make_unique<Database>(path_.string(), SQLITE_OPEN_READWRITE, rc);
     auto fail = [&](int code) {
-        error = db->conn.get() ? db->conn.lastError() : sqlite3_errstr(code);
-        damaged = !IsTransient(code);
+        error = db->Error(code);
+        damaged = IsDamage(code);
         return false;
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -144,11 +190,66 @@ bool Prefs::OpenFile(std::string& error, bool& damaged) {
     // Until the file has passed its checks, closing must not fold the -wal file into it: a damaged
     // store is kept aside as it was found.
     sqlite3_db_config(db->conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!ReadInPlace(*db, created, error, damaged)) return false;
+    loaded = true;
 
+    if (sqlite3_db_readonly(db->conn.get(), "main") == 1) {
+        error = "the file is read-only";
+        return false;
+    }
+    // WAL where the file system allows it; the rollback journal is just as atomic, only slower.
+    rc = db->conn.Exec("PRAGMA journal_mode=WAL");
+    if (rc != SQLITE_OK) return fail(rc);
+    if ((rc = db->conn.Exec(kSetup)) != SQLITE_OK) return fail(rc);
+    if (!db->Prepare()) return fail(sqlite3_errcode(db->conn.get()));
+    sqlite3_db_config(db->conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db_ = std::move(db);
+    dirty_.clear();
+    cleared_ = false;
+    return true;
+}
+
+// A new store appears whole: made with its table under a temporary name, then renamed into place, so
+// that a file of that name without a table was never one of ours. Mode 0600: SQLite gives its -wal
+// and -shm files the mode of the database.
+bool Prefs::CreateFresh(std::string& error) {
+    const std::string temp = path_.string() + ".new";
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    int rc = SQLITE_OK;
     {
-        SqliteStatement check(db->conn.get(), "PRAGMA quick_check");
+        Database db(temp, SQLITE_OPEN_READWRITE, rc);
+        if (rc == SQLITE_OK) rc = db.conn.Exec(kSetup);
+        if (rc != SQLITE_OK) error = db.Error(rc);
+    }
+    if (rc == SQLITE_OK && ::rename(temp.c_str(), path_.c_str()) != 0) {
+        error = std::strerror(errno);
+        rc = SQLITE_CANTOPEN;
+    }
+    if (rc != SQLITE_OK) {
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::ReadInPlace(Database& db, bool created, std::string& error, bool& damaged) {
+    auto fail = [&](int code) {
+        error = db.Error(code);
+        damaged = IsDamage(code);
+        return false;
+    };
+    {
+        SqliteStatement check(db.conn.get(), "PRAGMA quick_check");
         if (!check.valid()) return fail(check.prepareResult());
-        rc = check.Step();
+        const int rc = check.Step();
         if (rc != SQLITE_ROW) return fail(rc);
         const std::string result = check.ColumnText(0);
         if (result != "ok") {
@@ -157,49 +258,103 @@ bool Prefs::OpenFile(std::string& error, bool& damaged) {
             return false;
         }
     }
+    std::set<std::string> columns;
+    {
+        SqliteStatement info(db.conn.get(), "SELECT name FROM pragma_table_info('prefs')");
+        if (!info.valid()) return fail(info.prepareResult());
+        int rc;
+        while ((rc = info.Step()) == SQLITE_ROW) columns.insert(info.ColumnText(0));
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+    if (columns.empty()) {
+        // A file this store did not just create, with nothing of a store in it (empty, or its table gone).
+        if (!created)
+            Log::Warning(fmt::format("Preferences: {} holds no preferences (no prefs table); a fresh store starts in it",
+                                     path_.string()));
+        return true;
+    }
+    for (const char* column : {"key", "type", "value"}) {
+        if (!columns.count(column)) {
+            error = fmt::format("its prefs table has no column \"{}\"", column);
+            damaged = true;
+            return false;
+        }
+    }
+    int rc = SQLITE_OK;
+    if (!ReadRows(db, error, rc)) return fail(rc);
+    return true;
+}
 
-    // WAL where the file system allows it; the rollback journal is just as atomic, only slower.
-    rc = db->conn.Exec("PRAGMA journal_mode=WAL");
-    if (rc != SQLITE_OK) return fail(rc);
-    if ((rc = db->conn.Exec(kSetup)) != SQLITE_OK) return fail(rc);
-    if (!db->Prepare()) return fail(sqlite3_errcode(db->conn.get()));
-
-    SqliteStatement rows(db->conn.get(), "SELECT key, type, value FROM prefs");
-    if (!rows.valid()) return fail(rows.prepareResult());
+bool Prefs::ReadRows(Database& db, std::string& error, int& rc) {
+    values_.clear();
+    SqliteStatement rows(db.conn.get(), "SELECT key, type, value FROM prefs");
+    if (!rows.valid()) {
+        rc = rows.prepareResult();
+        error = db.Error(rc);
+        return false;
+    }
+    std::vector<std::string> ignored;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         std::string key = rows.ColumnText(0);
         const int valueType = sqlite3_column_type(rows.get(), 2);
+        bool kept = false;
         switch (sqlite3_column_int(rows.get(), 1)) {
             case kInt: {
                 const sqlite3_int64 v = sqlite3_column_int64(rows.get(), 2);
-                if (valueType == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
-                    values_.emplace(std::move(key), static_cast<int32_t>(v));
+                if ((kept = valueType == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX))
+                    values_.emplace(key, static_cast<int32_t>(v));
                 break;
             }
             case kFloat: {
                 const double v = sqlite3_column_double(rows.get(), 2);
-                if (valueType == SQLITE_NULL)
-                    values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-                else if (valueType == SQLITE_FLOAT && !(std::fabs(v) > FLT_MAX && std::isfinite(v)))
-                    values_.emplace(std::move(key), static_cast<float>(v));
+                if (valueType == SQLITE_NULL) {
+                    kept = true;
+                    values_.emplace(key, std::numeric_limits<float>::quiet_NaN());
+                } else if ((kept = valueType == SQLITE_FLOAT && !(std::fabs(v) > FLT_MAX && std::isfinite(v)))) {
+                    values_.emplace(key, static_cast<float>(v));
+                }
                 break;
             }
             case kText:
-                if (valueType == SQLITE_TEXT) values_.emplace(std::move(key), rows.ColumnText(2));
+                if ((kept = valueType == SQLITE_TEXT)) values_.emplace(key, rows.ColumnText(2));
                 break;
-            default:  // not written by this store: ignored
+            default:  // not written by this store
                 break;
         }
+        if (!kept) ignored.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) {
         values_.clear();
-        return fail(rc);
+        error = db.Error(rc);
+        return false;
     }
-    sqlite3_db_config(db->conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    db_ = std::move(db);
-    dirty_.clear();
-    cleared_ = false;
+    if (!ignored.empty()) {
+        std::string names;
+        for (size_t i = 0; i < ignored.size() && i < 3; ++i) names += (i ? ", \"" : "\"") + ignored[i] + "\"";
+        if (ignored.size() > 3) names += ", ...";
+        Log::Warning(fmt::format("Preferences: {}: ignored {} entr{} whose value does not match its stored type "
+                                 "({}); they read as absent",
+                                 path_.string(), ignored.size(), ignored.size() == 1 ? "y" : "ies", names));
+    }
     return true;
+}
+
+// The values of a file that cannot be opened for writing, read without touching it: read-only, and
+// when even that needs a write (a WAL index it cannot create), as an immutable file.
+bool Prefs::ReadOnlyCopy(std::string& error) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        int rc = SQLITE_OK;
+        Database db(FileUri(path_.string(), query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
+        if (rc != SQLITE_OK) {
+            error = db.Error(rc);
+            continue;
+        }
+        bool damaged = false;
+        if (ReadInPlace(db, false, error, damaged)) return true;
+        if (damaged) break;
+    }
+    values_.clear();
+    return false;
 }
 
 void Prefs::MoveAside(const std::string& reason) {
@@ -226,30 +381,40 @@ const Prefs::Value* Prefs::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
+template <class T>
+const T* Prefs::FindAs(std::string_view key) const {
     const Value* v = Find(key);
-    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+    if (!v) return nullptr;
+    if (const T* t = std::get_if<T>(v)) return t;
+    if (wrongTypeWarned_.emplace(key).second)
+        Log::Warning(fmt::format("Preferences: \"{}\" holds {}, not {}: it reads as the default", key,
+                                 TypeName(v->index()), TypeName(Value(T{}).index())));
+    return nullptr;
+}
+
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto* i = FindAs<int32_t>(key);
     return i ? *i : defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) const {
-    const Value* v = Find(key);
-    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    const auto* f = FindAs<float>(key);
     return f ? *f : defaultValue;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
-    const Value* v = Find(key);
-    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    const auto* s = FindAs<std::string>(key);
     return s ? *s : std::string(defaultValue);
 }
 
 void Prefs::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-    else
+    } else {
+        if (SameValue(it->second, value)) return;  // the file (or the next flush) holds it already
         it->second = std::move(value);
+    }
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
@@ -281,7 +446,8 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-    if (!hasUnsavedChanges()) return true;
+    CollectWriter(true);
+    if (!cleared_ && dirty_.empty()) return true;
     if (!db_) {
         // In memory only: nothing reaches a disk. A store meant to have a file reports the failure.
         if (!path_.empty()) return false;
@@ -289,6 +455,118 @@ bool Prefs::Save() {
         cleared_ = false;
         return true;
     }
+    Batch batch = TakeChanges();
+    waitingSince_ = -1.0;
+    std::string error;
+    bool ok;
+    {
+        std::lock_guard lock(dbMutex_);
+        ok = Commit(batch, error);
+    }
+    if (!ok) Restore(std::move(batch));
+    NoteResult(ok, error);
+    return ok;
+}
+
+void Prefs::SaveSoon(double now, double saveDelay) {
+    CollectWriter(false);
+    if (!db_ || (!cleared_ && dirty_.empty())) {
+        waitingSince_ = -1.0;
+        return;
+    }
+    if (waitingSince_ < 0.0) waitingSince_ = now;
+    if (now - waitingSince_ < saveDelay || writerBusy()) return;
+    waitingSince_ = -1.0;
+    Batch batch = TakeChanges();
+    {
+        std::lock_guard lock(writerMutex_);
+        submitted_ = std::move(batch);
+    }
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    writerWake_.notify_all();
+}
+
+bool Prefs::saveFailing() const {
+    return !path_.empty() && !saveError_.empty();
+}
+
+bool Prefs::writerBusy() const {
+    std::lock_guard lock(writerMutex_);
+    return submitted_.has_value() || finished_.has_value();
+}
+
+void Prefs::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [this] { return stopWriter_ || submitted_.has_value(); });
+        if (!submitted_) return;
+        lock.unlock();
+        std::string error;
+        bool ok;
+        {
+            std::lock_guard db(dbMutex_);
+            ok = Commit(*submitted_, error);  // the main thread leaves a submitted batch alone
+        }
+        lock.lock();
+        finished_ = std::move(submitted_);
+        submitted_.reset();
+        finishedOk_ = ok;
+        finishedError_ = std::move(error);
+        writerWake_.notify_all();
+    }
+}
+
+void Prefs::CollectWriter(bool wait) {
+    std::optional<Batch> done;
+    bool ok;
+    std::string error;
+    {
+        std::unique_lock lock(writerMutex_);
+        if (wait) writerWake_.wait(lock, [this] { return !submitted_.has_value(); });
+        if (!finished_) return;
+        done = std::move(finished_);
+        finished_.reset();
+        ok = finishedOk_;
+        error = std::move(finishedError_);
+    }
+    if (!ok) Restore(std::move(*done));
+    NoteResult(ok, error);
+}
+
+Prefs::Batch Prefs::TakeChanges() {
+    Batch batch;
+    batch.cleared = cleared_;
+    batch.changes.reserve(dirty_.size());
+    for (const std::string& key : dirty_) {
+        const Value* v = Find(key);
+        batch.changes.emplace_back(key, v ? std::optional<Value>(*v) : std::nullopt);
+    }
+    dirty_.clear();
+    cleared_ = false;
+    return batch;
+}
+
+// A batch that did not reach the file goes with the next flush, with the values of that time.
+void Prefs::Restore(Batch&& failed) {
+    if (failed.cleared) cleared_ = true;
+    for (auto& change : failed.changes) dirty_.insert(std::move(change.first));
+}
+
+void Prefs::NoteResult(bool ok, const std::string& error) {
+    if (ok) {
+        if (!saveError_.empty())
+            Log::Warning(fmt::format("Preferences: saving to {} works again", path_.string()));
+        saveError_.clear();
+        return;
+    }
+    if (saveError_.empty())
+        Log::Warning(fmt::format("Preferences: could not save to {} ({}); changes are kept in memory and saving "
+                                 "is retried",
+                                 path_.string(), error));
+    saveError_ = error;
+}
+
+bool Prefs::Commit(const Batch& batch, std::string& error) {
     Database& db = *db_;
     int rc = db.conn.Exec("BEGIN IMMEDIATE");
     auto step = [&](SqliteStatement& s) {
@@ -297,38 +575,34 @@ bool Prefs::Save() {
         return rc == SQLITE_DONE;
     };
     bool ok = rc == SQLITE_OK;
-    if (ok && cleared_) ok = step(db.eraseAll);
-    for (auto k = dirty_.begin(); ok && k != dirty_.end(); ++k) {
-        const Value* v = Find(*k);
-        if (!v) {
-            db.erase.BindText(1, *k);
+    if (ok && batch.cleared) ok = step(db.eraseAll);
+    for (auto c = batch.changes.begin(); ok && c != batch.changes.end(); ++c) {
+        const std::string& key = c->first;
+        if (!c->second) {
+            db.erase.BindText(1, key);
             ok = step(db.erase);
             continue;
         }
-        db.upsert.BindText(1, *k);
-        if (const auto* i = std::get_if<int32_t>(v)) {
+        const Value& v = *c->second;
+        db.upsert.BindText(1, key);
+        if (const auto* i = std::get_if<int32_t>(&v)) {
             db.upsert.BindInt(2, kInt);
             db.upsert.BindInt(3, *i);
-        } else if (const auto* f = std::get_if<float>(v)) {
+        } else if (const auto* f = std::get_if<float>(&v)) {
             db.upsert.BindInt(2, kFloat);
             if (!std::isnan(*f)) db.upsert.BindDouble(3, *f);  // unbound: NULL
         } else {
             db.upsert.BindInt(2, kText);
-            db.upsert.BindText(3, std::get<std::string>(*v));
+            db.upsert.BindText(3, std::get<std::string>(v));
         }
         ok = step(db.upsert);
     }
     if (ok) ok = (rc = db.conn.Exec("COMMIT")) == SQLITE_OK;
     if (!ok) {
-        const std::string error = db.conn.lastError();
+        error = db.Error(rc);
         if (!sqlite3_get_autocommit(db.conn.get())) db.conn.Exec("ROLLBACK");
-        Log::Warning(fmt::format("Preferences: could not write {} ({}); changes kept in memory",
-                                 path_.string(), error));
-        return false;
     }
-    dirty_.clear();
-    cleared_ = false;
-    return true;
+    return ok;
 }
 
 json Prefs::ToJson() const {

@@ -5,10 +5,19 @@ namespace eng {
 
 namespace {
 
-// Holds the engine's store; the store is flushed by its users (the game flushes on pause and quit).
+// Holds the engine's store. Its users flush it when it matters (the game on pause, quit and purchases);
+// besides, whatever changed in a frame reaches the disk in the background within about a second, so a
+// crash loses at most the last moments of play.
 class PrefsSystem final : public EngineSystem {
 public:
+    explicit PrefsSystem(Engine& engine) : engine_(engine) {}
+    void EndFrame() override {
+        if (prefs) prefs->SaveSoon(engine_.time.unscaledTime);
+    }
     std::unique_ptr<Prefs> prefs;
+
+private:
+    Engine& engine_;
 };
 
 const SystemInstallerRegistrar kInstaller(10, "store", [](Engine& engine, const LaunchOptions& options) {
@@ -24,14 +33,14 @@ Prefs* Prefs::Of(Engine& engine) {
 
 Prefs& Prefs::InstallInMemory(Engine& engine) {
     auto* system = engine.GetSystem<PrefsSystem>();
-    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>());
+    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     system->prefs = std::make_unique<Prefs>();
     return *system->prefs;
 }
 
 Prefs& Prefs::Install(Engine& engine, std::string_view dataDir) {
     auto* system = engine.GetSystem<PrefsSystem>();
-    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>());
+    if (!system) system = engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     system->prefs.reset();  // closes the old file before the new one opens (it may be the same)
     system->prefs = std::make_unique<Prefs>(ResolveDataDir(dataDir));
     return *system->prefs;

@@ -358,7 +358,8 @@ bool UISystem::OnPointer(const PointerEvent& e) {
             GameObject* down = FindHandler<PointerDownHandler>(over);
             GameObject* click = FindHandler<PointerClickHandler>(over);
             GameObject* target = down ? down : click;
-            presses_[e.finger] = {target, click, e.position};
+            GameObject* drag = FindHandler<DragHandler>(over);
+            presses_[e.finger] = {target, click, drag, e.position, e.position, false};
             engine_.input.NotePress(over, target ? target : over);
             data.pressPosition = e.position;
             data.pressTarget = target;
@@ -372,8 +373,13 @@ bool UISystem::OnPointer(const PointerEvent& e) {
             presses_.erase(it);
             data.pressPosition = press.position;
             data.pressTarget = press.target.get();
+            data.dragTarget = press.drag.get();
+            data.delta = e.position - press.last;
+            data.dragging = press.dragging;
             Send<PointerUpHandler>(engine_, press.target.get(),
                                    [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+            if (press.dragging)
+                Send<EndDragHandler>(engine_, press.drag.get(), [&](EndDragHandler& h) { h.OnEndDrag(data); });
             Hit hit;
             GameObject* clickNow = Raycast(e.position, hit)
                                        ? FindHandler<PointerClickHandler>(&hit.graphic->gameObject())
@@ -383,8 +389,36 @@ bool UISystem::OnPointer(const PointerEvent& e) {
                                           [&](PointerClickHandler& h) { h.OnPointerClick(data); });
             return true;
         }
-        case PointerEvent::Phase::Move:
-            return presses_.count(e.finger) != 0;
+        case PointerEvent::Phase::Move: {
+            auto it = presses_.find(e.finger);
+            if (it == presses_.end()) return false;
+            Press& press = it->second;
+            data.pressPosition = press.position;
+            data.delta = e.position - press.last;
+            press.last = e.position;
+            GameObject* drag = press.drag.get();
+            if (!drag) return true;
+            if (!press.dragging) {
+                if (glm::length(e.position - press.position) < kDragThreshold) return true;
+                press.dragging = true;
+                data.dragging = true;
+                data.pressTarget = press.target.get();
+                data.dragTarget = drag;
+                Send<BeginDragHandler>(engine_, drag, [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
+                if (press.target.get() != drag) {
+                    // Another object's press ends here: it gets its release and no click.
+                    Send<PointerUpHandler>(engine_, press.target.get(),
+                                           [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+                    press.target.reset();
+                    press.click.reset();
+                }
+            }
+            data.dragging = true;
+            data.pressTarget = press.target.get();
+            data.dragTarget = press.drag.get();
+            Send<DragHandler>(engine_, press.drag.get(), [&](DragHandler& h) { h.OnDrag(data); });
+            return true;
+        }
     }
     return false;
 }

@@ -23,6 +23,8 @@ class Material;
 class UISystem final : public EngineSystem, public RenderHook, public PointerReceiver {
 public:
     static constexpr int kPointerOrder = 0;
+    // Screen pixels a held press moves before it becomes a drag.
+    static constexpr float kDragThreshold = 10.0f;
 
     explicit UISystem(Engine& engine);
     ~UISystem() override;
@@ -64,7 +66,10 @@ private:
     struct Press {
         Ref<GameObject> target;  // took the press (pointer down, then up)
         Ref<GameObject> click;   // the click handler under the press
+        Ref<GameObject> drag;    // the drag handler under the press
         Vector2 position;
+        Vector2 last;            // the pointer's last position
+        bool dragging = false;
     };
 
     std::vector<Canvas*> RootCanvases(bool screen) const;

@@ -64,7 +64,11 @@ TEST(DataManager, AStoredRecordLoadsWithOnlyItsVersionChanged) {
     EXPECT_EQ(g.AppVersion(), kVersion);
     std::string expected = old;
     expected.replace(expected.find("0.0.9"), 5, kVersion);
+    // A record from before the best star count existed reads it as 0 and writes it after the star flag.
+    const std::string star = "\"_gotStar\":true,";
+    expected.insert(expected.find(star) + star.size(), "\"_bestStars\":0,");
     EXPECT_EQ(eng::ToJson(g), expected);  // every other member, floats included, unchanged
+    EXPECT_EQ(g.LevelsData()[0].BestStars(), 0);
     EXPECT_EQ(g.LevelsData()[0].StageDatas()[0].Accuracy(), 0.8765432f);
 }
 
@@ -108,7 +112,7 @@ TEST(DataManager, AnUnusableStoredRecordIsReplacedByAFreshOne) {
 // integers and are written back unchanged, and a null user record or level list reads as an empty one.
 TEST(DataManager, ARecordFromALaterVersionIsKeptWhole) {
     auto level = [](int stage, int damage, int stageEntry, int damageEntry) {
-        return R"([{"_levelName":"Level_01","_playAttempt":4,"_gotStar":true,"_stageID":)" +
+        return R"([{"_levelName":"Level_01","_playAttempt":4,"_gotStar":true,"_bestStars":2,"_stageID":)" +
                std::to_string(stage) + R"(,"_damageID":)" + std::to_string(damage) +
                R"(,"_targetColor":{"r":0.1,"g":0.2,"b":0.3,"a":1.0},"_stageDatas":[{"_stageID":)" +
                std::to_string(stageEntry) + R"(,"_accuracy":0.5,"_damageDatas":[{"_damageID":)" +
@@ -270,6 +274,54 @@ TEST(LevelData, ResetKeepsResultsButClearsFillsAndPosition) {
     // A stage or damage the level does not have is a caller error, not a silent write.
     EXPECT_THROW(data.SetDamageFill(StageID::Stage_3, DamageID::Damage_1, 1), std::invalid_argument);
     EXPECT_THROW(data.SetDamageFill(StageID::Stage_2, DamageID::Damage_3, 1), std::invalid_argument);
+}
+
+TEST(LevelData, TheBestStarCountKeepsTheBestAndHoldsToZeroToThree) {
+    std::vector<std::string> lines;
+    eng::Log::SetEnabled(true);
+    eng::Log::messageReceived().Add(&lines, [&lines](const std::string& m, const std::string&, eng::LogType) {
+        lines.push_back(m);
+    });
+    LevelData data(*test::MakeLevel("L", {1}));
+    EXPECT_EQ(data.BestStars(), 0);
+    struct Step {
+        int32_t given, best;
+        bool rose, logged;
+    };
+    const Step steps[] = {{2, 2, true, false}, {1, 2, false, false}, {0, 2, false, false},
+                          {3, 3, true, false}, {2, 3, false, false}, {7, 3, false, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.given);
+        lines.clear();
+        EXPECT_EQ(data.KeepBestStars(s.given), s.rose);
+        EXPECT_EQ(data.BestStars(), s.best);
+        EXPECT_EQ(lines.size(), s.logged ? 1u : 0u);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"LevelData.KeepBestStars: star count 7 is outside 0 to 3, clamped to 3"});
+    LevelData fresh(*test::MakeLevel("M", {1}));
+    lines.clear();
+    EXPECT_FALSE(fresh.KeepBestStars(-4));
+    EXPECT_EQ(fresh.BestStars(), 0);
+    EXPECT_EQ(lines.size(), 1u);
+
+    // Round trip, and a stored count outside the range (an edited store) is held to it with a line.
+    data.ResetData();
+    EXPECT_EQ(data.BestStars(), 3);  // a replay keeps the best result
+    GameData g;
+    g.LevelsData().push_back(data);
+    GameData back;
+    ASSERT_TRUE(eng::FromJson(eng::ToJson(g), back));
+    EXPECT_EQ(back.LevelsData()[0].BestStars(), 3);
+    EXPECT_EQ(eng::ToJson(back), eng::ToJson(g));
+    for (const auto& [stored, read] : {std::pair{9, 3}, std::pair{-1, 0}}) {
+        lines.clear();
+        std::string text = eng::ToJson(g);
+        text.replace(text.find("\"_bestStars\":3"), 14, "\"_bestStars\":" + std::to_string(stored));
+        ASSERT_TRUE(eng::FromJson(text, back)) << text;
+        EXPECT_EQ(back.LevelsData()[0].BestStars(), read);
+        EXPECT_EQ(lines.size(), 1u);
+    }
+    eng::Log::messageReceived().Remove(&lines);
 }
 
 TEST(GameDataJson, FloatsReadBackToTheSameValue) {

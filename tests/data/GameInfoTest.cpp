@@ -64,6 +64,8 @@ TEST(GameInfo, EveryChangeIsInTheStoreAtOnceAndOnDiskAfterTheNextFlush) {
     GameInfo::Level::SetTargetColor(cat.b.get(), {0.25f, 0.5f, 0.75f, 1});
     GameInfo::Level::SetLevel(cat.b.get(), StageID::Stage_2, DamageID::Damage_1);
     GameInfo::Level::GetStar(cat.c.get());
+    GameInfo::Level::KeepBestStars(cat.c.get(), 2);
+    GameInfo::Level::KeepBestStars(cat.c.get(), 1);  // a worse finish keeps the best
     GameInfo::Level::SetDamageFill(cat.b.get(), StageID::Stage_1, DamageID::Damage_2, 0.5f);
 
     const GameData g = StoredNow(w);
@@ -78,6 +80,7 @@ TEST(GameInfo, EveryChangeIsInTheStoreAtOnceAndOnDiskAfterTheNextFlush) {
     EXPECT_EQ(b.StageID(), StageID::Stage_2);
     EXPECT_EQ(b.StageDatas()[0].DamageDatas()[1].Fill(), 0.5f);
     EXPECT_TRUE(g.LevelsData()[2].GotStar());
+    EXPECT_EQ(g.LevelsData()[2].BestStars(), 2);
     EXPECT_EQ(GameInfo::Game::CurrentLevel(), 2);
     EXPECT_TRUE(GameInfo::Game::SelectLevel());
     EXPECT_EQ(GameInfo::User::Money(), 30);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sstream>
 
 #include "main/ScriptDriver.h"
 #include "platform/codecs.h"
+#include "platform/physics.h"
 #include "platform/services.h"
+#include "tests/store/TempDir.h"
 
 using namespace eng;
 
@@ -247,15 +250,23 @@ TEST_F(Driver, ASignalStopsALongWaitThroughTheQuitPath) {
     EXPECT_EQ(out.str().find("never"), std::string::npos);
 }
 
-TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
-    GameObject* knife = GameObject::Create("Knife");
-    knife->transform().SetPosition({3, 4, 0});
-    auto* t = knife->AddComponent<Tracker>();
+TEST_F(Driver, DragPressesThroughPickingWhereTheObjectIsSeenAndEndsWhereAsked) {
+    PhysicsSystem::Install(engine);
+    // A flat view: screen = 10 x world, rays straight into the screen.
     engine.input.SetWorldToScreenProvider([](const Vector3& w, Vector2& s) {
         s = Vector2(w.x * 10.0f, w.y * 10.0f);
         return true;
     });
-    EXPECT_EQ(Run("frames 1\ndrag Game/Knife 100 200 0.1\n"), 0);
+    engine.input.SetScreenRayProvider([](Vector2 s, Vector3& o, Vector3& d) {
+        o = Vector3(s.x / 10.0f, s.y / 10.0f, -10.0f);
+        d = Vector3(0, 0, 1);
+        return true;
+    });
+    GameObject* knife = GameObject::Create("Knife");
+    knife->transform().SetPosition({3, 4, 0});
+    knife->AddComponent<BoxCollider>();
+    auto* t = knife->AddComponent<Tracker>();
+    EXPECT_EQ(Run("frames 1\ndrag Game/Knife 100 200 0.1\n"), 0) << out.str();
     ASSERT_GE(t->seen.size(), 10u);
     EXPECT_NEAR(t->seen.front().x, 30.0f, 1e-3);  // the press frame: where the object is seen
     EXPECT_NEAR(t->seen.front().y, 40.0f, 1e-3);
@@ -263,4 +274,62 @@ TEST_F(Driver, DragStartsWhereTheObjectIsSeenAndEndsWhereAsked) {
     EXPECT_NEAR(t->seen.back().y, static_cast<float>(Screen::height()) - 200.0f, 1e-3)
         << "Y counts from the top";
     EXPECT_FALSE(t->held);
+
+    // Covered, the drag is refused (and its press let go); with no collider, it cannot start.
+    GameObject* cover = GameObject::Create("Cover");
+    cover->transform().SetPosition({3, 4, -2});
+    cover->AddComponent<BoxCollider>();
+    EXPECT_EQ(Run("drag Game/Knife 100 200 0.1\n"), 2);
+    EXPECT_NE(out.str().find("drag: Game/Knife is covered by Game/Cover (at 30, "), std::string::npos) << out.str();
+    EXPECT_FALSE(t->held);
+    EXPECT_EQ(Run("drag Game/Plain 100 200 0.1\n"), 2);
+    EXPECT_NE(out.str().find("drag: Game/Plain cannot take a press"), std::string::npos) << out.str();
+}
+
+namespace {
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+}  // namespace
+
+TEST_F(Driver, IncludeRunsAFileRelativeToTheIncludingScriptInPlace) {
+    const eng::test::TempDir dir("driver-include");
+    WriteFile(dir / "main.txt", "echo one\ninclude lib/toy.txt\necho four\n");
+    WriteFile(dir / "lib/toy.txt", "# a recipe\necho two\ninclude parts/press.txt\n");
+    WriteFile(dir / "lib/parts/press.txt", "tap-direct Game/Machines/Machine1\necho three\n");
+    std::ifstream in(dir / "main.txt");
+    silicone::ScriptDriver d(engine, 120.0f, out);
+    EXPECT_EQ(d.Run(in, (dir / "main.txt").string()), 0) << out.str();
+    EXPECT_EQ(out.str(), "one\ntwo\nthree\nfour\n");
+    EXPECT_EQ(B(1)->presses, 1);
+}
+
+TEST_F(Driver, AMissingIncludeACycleOrAnErrorInsideStopTheScriptSayingWhere) {
+    const eng::test::TempDir dir("driver-include-errors");
+    WriteFile(dir / "a.txt", "echo a\ninclude b.txt\n");
+    WriteFile(dir / "b.txt", "\ninclude a.txt\n");
+    WriteFile(dir / "bad.txt", "echo fine\nfrobnicate\necho never\n");
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"include nowhere.txt\n", "script error: line 1: include nowhere.txt: no such file ("},
+        {"include\n", "script error: line 1: include: expected FILE"},
+        {"echo x\ninclude a.txt\n",
+         "script error: line 2: include a.txt: line 2: include b.txt: line 2: include a.txt: an include cycle ("},
+        {"include bad.txt\necho after\n",
+         "script error: line 1: include bad.txt: line 2: unknown command 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        WriteFile(dir / "main.txt", c.script);
+        std::ifstream in(dir / "main.txt");
+        silicone::ScriptDriver d(engine, 120.0f, out);
+        EXPECT_EQ(d.Run(in, (dir / "main.txt").string()), 2) << c.script;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << " printed:\n" << out.str();
+        EXPECT_EQ(out.str().find("never"), std::string::npos);
+        EXPECT_EQ(out.str().find("after"), std::string::npos);
+    }
 }

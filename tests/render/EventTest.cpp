@@ -1,3 +1,4 @@
+#include "platform/input/SdlEvents.h"
 #include "tests/render/RenderFixture.h"
 
 namespace eng::test {
@@ -5,6 +6,8 @@ namespace {
 
 class EventTest : public RenderTest {
 protected:
+    EventTest() : events(SdlEvents::Install(engine)) {}
+    SdlEvents* events;
     void Push(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
@@ -46,6 +49,15 @@ TEST_F(EventTest, MouseTouchAndKeysBecomeEngineInput) {
     EXPECT_TRUE(engine.input.GetMouseButtonDown(0));
     EXPECT_EQ(engine.input.mousePosition(), Vector2(10, 160 - 20)) << "origin bottom-left";
     EXPECT_TRUE(engine.input.GetKeyDown("G"));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 50;
+    motion.motion.windowID = SDL_GetWindowID(render->window()->sdl());
+    Push(motion);
+    Frame();
+    EXPECT_EQ(engine.input.mousePosition(), Vector2(30, 160 - 50)) << "a move while held";
+    EXPECT_TRUE(engine.input.GetMouseButton(0));
     Mouse(SDL_MOUSEBUTTONUP, 10, 20);
     Key(SDL_KEYUP, SDLK_g);
     Key(SDL_KEYDOWN, SDLK_SPACE);
@@ -75,7 +87,7 @@ TEST_F(EventTest, MouseTouchAndKeysBecomeEngineInput) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
-    EXPECT_FALSE(render->PumpEvents());
+    EXPECT_FALSE(events->Pump());
     EXPECT_TRUE(engine.app.quitRequested());
 }
 

@@ -54,6 +54,114 @@ TEST_F(QualityTest, LevelsHaveNamesAndTheirPipelineScalesAndMultisamples) {
     EXPECT_GT(Mixed(), 0) << "four samples blend the edges";
 }
 
+RenderQualityAsset ThreeLevels() {
+    RenderQualityAsset a;
+    a.levels = {{"Sharp", 4, 1.0f, false, false}, {"Soft", 1, 1.0f, true, false}, {"Small", 1, 0.5f, true, true}};
+    a.hardwareLevel = "Sharp";
+    a.softwareLevel = "Soft";
+    a.softwareRenderers = {"llvmpipe", "SwiftShader"};
+    return a;
+}
+
+TEST(RenderQualityChoice, ASoftwareRendererGetsItsLevelANameWinsAndStepsGoCheaper) {
+    std::string why, error;
+    ASSERT_TRUE(RenderQuality::Configure(ThreeLevels(), error)) << error;
+    EXPECT_EQ(RenderQuality::level(), nullptr) << "nothing chosen yet: the quality levels hold";
+
+    ASSERT_TRUE(RenderQuality::Choose("llvmpipe (LLVM 15.0.6, 256 bits)", "", why, error));
+    EXPECT_EQ(RenderQuality::level()->name, "Soft");
+    EXPECT_TRUE(RenderQuality::automatic());
+    EXPECT_NE(why.find("software renderer \"llvmpipe"), std::string::npos) << why;
+    ASSERT_TRUE(RenderQuality::Choose("Google SwiftShader", "", why, error));
+    EXPECT_EQ(RenderQuality::level()->name, "Soft") << "any listed name, any case";
+    ASSERT_TRUE(RenderQuality::Choose("Mesa Intel(R) UHD Graphics 620", "", why, error));
+    EXPECT_EQ(RenderQuality::level()->name, "Sharp");
+
+    EXPECT_TRUE(RenderQuality::StepDown());
+    EXPECT_EQ(RenderQuality::level()->name, "Soft");
+    EXPECT_TRUE(RenderQuality::StepDown());
+    EXPECT_EQ(RenderQuality::level()->name, "Small");
+    EXPECT_FALSE(RenderQuality::StepDown()) << "nothing cheaper";
+
+    ASSERT_TRUE(RenderQuality::Choose("llvmpipe", "Sharp", why, error));
+    EXPECT_EQ(RenderQuality::level()->name, "Sharp") << "a name wins over the renderer";
+    EXPECT_FALSE(RenderQuality::automatic());
+    EXPECT_FALSE(RenderQuality::Choose("llvmpipe", "Ultra", why, error));
+    EXPECT_EQ(error, "no quality level named \"Ultra\" (known: Sharp, Soft, Small)");
+    EXPECT_EQ(RenderQuality::level()->name, "Sharp") << "a refused name changes nothing";
+
+    QualitySettings::Configure({});
+    const RenderPipelineAsset p = QualitySettings::renderPipeline();
+    EXPECT_EQ(p.msaaSampleCount, 4) << "the chosen level replaces the quality level's pipeline";
+    RenderQuality::Choose("", "Small", why, error);
+    EXPECT_TRUE(QualitySettings::renderPipeline().fxaa);
+    EXPECT_TRUE(QualitySettings::renderPipeline().simpleLighting);
+    EXPECT_FLOAT_EQ(QualitySettings::renderPipeline().renderScale, 0.5f);
+
+    RenderQualityAsset bad = ThreeLevels();
+    bad.softwareLevel = "Missing";
+    EXPECT_FALSE(RenderQuality::Configure(bad, error));
+    EXPECT_EQ(error, "no quality level named \"Missing\"");
+    RenderQuality::Clear();
+    EXPECT_EQ(QualitySettings::renderPipeline().msaaSampleCount, 1) << "cleared: the level's own again";
+}
+
+class QualityPassTest : public UiTest {
+protected:
+    ~QualityPassTest() override {
+        RenderQuality::Clear();
+        Material::SetSimpleLighting(false);
+    }
+    void Use(const char* name) {
+        std::string why, error;
+        ASSERT_TRUE(RenderQuality::Configure(ThreeLevels(), error)) << error;
+        ASSERT_TRUE(RenderQuality::Choose("", name, why, error)) << error;
+    }
+    void RedBox() {
+        GameObject* go = GameObject::Create("Box");
+        go->transform().SetEulerAngles({0, 0, 30});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Assets::PrimitiveMesh("Box"));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(Assets::DefaultMaterial("Unlit"));
+        r->material()->SetColor(Color::red());
+    }
+    int Mixed(int x0, int x1) const {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(x, y) != Pixel{255, 0, 0, 255} && At(x, y) != Pixel{0, 0, 0, 255} &&
+                    At(x, y) != Pixel{255, 255, 255, 255})
+                    ++n;
+        return n;
+    }
+};
+
+// The cheap levels antialias in a full-screen pass after the world (and scale it up in the same
+// pass); the screen UI is drawn after it, at the window's resolution, and keeps its hard edges.
+TEST_F(QualityPassTest, ScreenSpaceAntialiasingSoftensTheWorldButNotTheScreenUi) {
+    MakeCamera({0, 0, -5}, Color::black());
+    RedBox();
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "Bar", {0, -60}, {61, 21}, Color::white());
+    Capture();
+    const Pixel centre = At(45, 80);
+    ASSERT_EQ(Mixed(0, width), 0) << "one sample and no pass: hard edges";
+    const Ink bar = Find([](Pixel p) { return p == Pixel{255, 255, 255, 255}; });
+
+    for (const char* level : {"Soft", "Small"}) {
+        SCOPED_TRACE(level);
+        Use(level);
+        Capture();
+        EXPECT_EQ(At(45, 80), centre) << "the picture stays where it was";
+        EXPECT_GT(Mixed(0, width), 10) << "the box's slanted edges are blended";
+        const Ink after = Find([](Pixel p) { return p == Pixel{255, 255, 255, 255}; });
+        EXPECT_EQ(after.count, bar.count) << "the screen UI is not antialiased or scaled";
+        EXPECT_EQ(after.minX, bar.minX);
+        EXPECT_EQ(after.maxY, bar.maxY);
+    }
+    EXPECT_TRUE(Material::simpleLighting()) << "the small level lights per vertex";
+}
+
 // Shaders, meshes and textures outlive an engine; a second engine in one process (a new context)
 // builds their GL objects again and draws the same picture as the first.
 TEST(OffscreenRender, ASecondEngineDrawsWhatTheFirstDrew) {

@@ -36,6 +36,23 @@ check "missing music clip" audio/SoundMeta.json '{"backgroundMusic": [{"musicTyp
   'audio/SoundMeta.json: /backgroundMusic/0/clip: expected a loadable asset'
 check "effect pitch out of range" audio/SoundMeta.json '{"gameplayMaxPitch": 3.5}' 'audio/SoundMeta.json: /gameplayMaxPitch'
 
+# A knife line without length stops start-up.
+edit "knife line of no length" scenes/Silicone_Mixing.json '/"id": "kend"/,/"x"/s/"x": -1.08/"x": 1.08/' \
+  'scenes/Silicone_Mixing.json: KnifeSystem on KnifeLine: expected the knife'"'"'s line to have a length'
+
+# A material's shader, a sound clip that is a folder, scene names that could become paths, and level
+# lists with a gap or a repeat: each names its file, its place and what was expected.
+check "material shader true" materials/Bin.json '{"shader": true}' 'materials/Bin.json: /shader: expected the name of a shader (text), got true'
+check "material shader list" materials/Bin.json '{"shader": ["Lit"]}' 'materials/Bin.json: /shader: expected the name of a shader (text), got ["Lit"]'
+check "sound clip a folder" audio/SoundMeta.json '{"gameplaySounds": [{"soundType": 0, "clip": "scenes"}]}' \
+  'audio/SoundMeta.json: /gameplaySounds/0/clip: expected a loadable asset (scenes is a folder, not a sound file)'
+check "empty scene name" scenes/index.json '{"scenes": ["Starter", "DRAFT_1", "Game", ""]}' 'scenes/index.json: /scenes/3: expected a scene name (letters, digits, "_" or "-"; got "")'
+check "scene name with a slash" scenes/index.json '{"scenes": ["Starter", "DRAFT_1", "Game", "sub/Game"]}' 'scenes/index.json: /scenes/3: expected a scene name (letters, digits, "_" or "-"; got "sub/Game")'
+edit "level listed twice" scenes/Starter.json 's|"levels/Level_02.json"|"levels/Level_01.json"|' \
+  'scenes/Starter.json: GameInfo on Director/GameInfo: /fields/_levelMetas/1: expected each level once ("levels/Level_01.json" is listed twice)'
+edit "level entry null" scenes/Starter.json 's|"levels/Level_02.json"|null|' \
+  'scenes/Starter.json: GameInfo on Director/GameInfo: /fields/_levelMetas/1: expected a level asset (got null)'
+
 # The shop without its sound manager stops when its scene starts.
 rm -rf "$work/assets" "$work/data" && cp -r "$assets" "$work/assets"
 sed -i 's/"name": "SoundManager",/"name": "SoundManager", "active": false,/' "$work/assets/scenes/Game.json"
@@ -45,6 +62,12 @@ status=$?
 if [ "$status" = 0 ] || ! grep -q -F 'Scene Game: the shop has no SoundManager' "$work/out.txt" \
    || grep -q -F 'still running' "$work/out.txt"; then
   echo "no sound manager: status $status; output:"; cat "$work/out.txt"; fail=1
+fi
+# The same during the bot's play: the exception that closes the game is the run's status.
+"$game" --headless --autoplay 1 --assets "$work/assets" --data-dir "$work/data" > "$work/out.txt" 2>&1
+status=$?
+if [ "$status" = 0 ] || ! grep -q -F 'Scene Game: the shop has no SoundManager' "$work/out.txt"; then
+  echo "no sound manager, bot: status $status; output:"; tail -n 20 "$work/out.txt"; fail=1
 fi
 check "empty scene list" scenes/index.json '{"scenes": []}' 'scenes/index.json: /scenes: expected at least one scene'
 
@@ -70,6 +93,14 @@ for o in '"path": 3|/overrides/0/path: expected a child path of the template (te
     "scenes/Starter.json: /objects/0${o#*|}"
 done
 
+# Templates in templates: a cycle, a path or a reference the instance does not have.
+edit "template cycle" templates/PriceTag.json 's|"name": "Fill",|"name": "Fill", "children": [{"template": "templates/MoneyPriceTag.json"}],|' \
+  'templates/PriceTag.json: /root/children/1/children/0/template: expected a template that does not contain itself (templates/MoneyPriceTag.json -> templates/PriceTag.json -> templates/MoneyPriceTag.json)'
+edit "override of a missing child" scenes/Game.json '0,/"path": "Amount", "type": "Text"/s//"path": "Amout", "type": "Text"/' \
+  'scenes/Game.json: /objects/6/children/0/children/1/overrides/2/path: expected a child path of the template (no "Amout")'
+edit "reference into an instance" scenes/Game.json '0,/"ref": "tag0\/fill"/s//"ref": "tag0\/fil"/' \
+  'expected a reference to an id of this file (no id "tag0/fil")'
+
 # Templates that only fields name (and the templates those name in turn) are checked before the first frame.
 edit "broken template in a field" templates/SiliconeCubeBig.json '0,/"type": "[A-Za-z]*"/s//"type": "Nope"/' \
   'templates/SiliconeCubeBig.json: /root/components/0/type: expected a known component type ("Nope" is not one)'
@@ -85,8 +116,8 @@ edit "load level 0" settings/GameSettings.json 's/"_loadLevel": 1/"_loadLevel": 
   'settings/GameSettings.json: /_loadLevel: expected a number from 1 to 2147483647'
 edit "misspelt settings key" settings/GameSettings.json 's/"_startMoney"/"_startMony"/' \
   'settings/GameSettings.json: /_startMony: expected a field of the record (no such field)'
-edit "start scene not listed" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 102/' \
-  'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("Silicone_Mixing" is not in scenes/index.json)'
+edit "start scene not listed" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 103/' \
+  'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("DRAFT_Kestrel" is not in scenes/index.json)'
 edit "start scene is the starter" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 99/' \
   'settings/GameSettings.json: /_startScene: expected a listed scene to start the game in ("Starter" is the scene that starts the director)'
 edit "start scene no value" settings/GameSettings.json 's/"_startScene": 100/"_startScene": 55/' \

@@ -26,7 +26,7 @@ done
 for fps in inf nan 1e-30 120abc 0 -5 1e3 0x10 ""; do
   bad "--fps needs a frame rate from 1 to 1000" --script "$work/s.txt" --fps "$fps"
 done
-for size in 720x1280junk 720 x1280 0x10 -720x1280 720x1280x2 99999x1; do
+for size in 720x1280junk 720 x1280 0x10 -720x1280 720x1280x2 99999x1 16384x16384 8193x1280; do
   bad "--size needs WxH" --script "$work/s.txt" --size "$size"
 done
 bad "--data-dir needs a folder" --script "$work/s.txt" --data-dir ""

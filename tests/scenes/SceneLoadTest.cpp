@@ -468,6 +468,46 @@ TEST_F(SceneLoad, MutatedFilesGiveAnErrorNotACrash) {
     (void)loaded;
 }
 
+// The same for a template built on another, with overrides of every kind, that a scene instances
+// and reaches into: an error names the template or the scene, never anything else.
+TEST_F(SceneLoad, MutatedNestedTemplatesGiveAnErrorNotACrash) {
+    const std::string valid = R"({"root": {"template": "templates/T.json", "name": "M", "id": "base",
+        "components": [{"type": "Holder", "id": "mh", "fields": {"peer": {"ref": "base/h"}}}],
+        "overrides": [{"path": "Part", "name": "Piece", "active": false, "scale": {"x": 2, "y": 2, "z": 2},
+                       "children": [{"name": "Extra", "id": "extra"}]},
+                      {"type": "Holder", "index": 0, "enabled": false, "fields": {"count": 3, "target": {"ref": "extra"}}}]}})";
+    Write("templates/T.json", R"({"root": {"name": "T", "components": [{"type": "Holder", "id": "h"}], "children": [{"name": "Part"}]}})");
+    Write("scenes/Main.json", R"({"objects": [{"template": "templates/M.json", "id": "m",
+        "overrides": [{"path": "Piece/Extra", "components": [{"type": "Holder", "fields": {"peer": {"ref": "m/mh"}}}]}]}]})");
+    Write("scenes/Extra.json", R"({"objects": []})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    Write("templates/M.json", valid);
+    ASSERT_EQ(ValidateError(), "");
+    const char alphabet[] = "{}[]\":,0123456789abcxyz -.truefalsenull\\/";
+    std::mt19937 rng(777);
+    int errors = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::string text = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t pos = rng() % text.size();
+            switch (rng() % 3) {
+                case 0: text[pos] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
+                case 1: text.erase(pos, 1 + rng() % 8); break;
+                default: text.insert(pos, 1, alphabet[rng() % (sizeof(alphabet) - 1)]); break;
+            }
+        }
+        Write("templates/M.json", text);
+        AssetDatabase::Clear();
+        const std::string err = ValidateError();
+        if (err.empty()) continue;
+        ++errors;
+        EXPECT_TRUE(err.rfind("templates/M.json", 0) == 0 || err.rfind("scenes/Main.json", 0) == 0) << err;
+    }
+    EXPECT_GT(errors, 0);
+    EXPECT_TRUE(engine.scenes.persistentScene()->roots().empty());
+}
+
 TEST_F(SceneLoad, GeneratedMediaResolveBelowTheirOwnFolder) {
     const fs::path gen = root / "gen-out";
     fs::create_directories(gen / "meshes");

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <regex>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/codecs.h"
 #include "platform/prefs.h"
@@ -332,6 +338,132 @@ TEST(Prefs, ToJsonListsEntriesByKeyWithTheirTypes) {
     prefs.SetInt("A", -3);
     prefs.SetFloat("n", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(prefs.ToJson().dump(), R"({"A":-3,"B":3.0,"a":0.1,"b":1,"c":"x\"y","n":null})");
+}
+
+namespace store_messages {
+
+void Sql(const fs::path& file, const char* statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+struct Case {
+    const char* name;
+    void (*apply)(const fs::path& file);
+    const char* warning;  // part of the one warning expected
+    bool keptAside;
+    const char* read;     // key read as an integer after opening ("" for none)
+};
+
+const Case kCases[] = {
+    {"table without its type column",
+     [](const fs::path& f) {
+         Sql(f, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs "
+                "VALUES('PlayerMoney', 5);");
+     },
+     "is damaged (its prefs table has no column \"type\")", true, ""},
+    {"table dropped", [](const fs::path& f) { Sql(f, "DROP TABLE prefs; CREATE TABLE other(x);"); },
+     "holds no preferences (no prefs table); a fresh store starts in it", false, ""},
+    {"0-byte file", [](const fs::path& f) { WriteFile(f, ""); },
+     "holds no preferences (no prefs table); a fresh store starts in it", false, ""},
+    {"integer entry holding a text",
+     [](const fs::path& f) { Sql(f, "UPDATE prefs SET value = 'lots' WHERE key = 'PlayerMoney';"); },
+     "ignored 1 entry whose value does not match its stored type (\"PlayerMoney\")", false, "PlayerMoney"},
+    {"money stored as a float",
+     [](const fs::path& f) { Sql(f, "UPDATE prefs SET type = 1, value = 2564.0 WHERE key = 'PlayerMoney';"); },
+     "\"PlayerMoney\" holds a float, not an integer: it reads as the default", false, "PlayerMoney"},
+    {"purchase stored as an integer",
+     [](const fs::path& f) { Sql(f, "UPDATE prefs SET type = 0, value = 1 WHERE key = 'Active_color_10';"); },
+     "\"Active_color_10\" holds an integer, not a float: it reads as the default", false, "Active_color_10"},
+};
+
+TEST(Prefs, AStoreThatIsNotQuiteRightSaysWhatItFound) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("prefs-messages");
+        {
+            Prefs prefs(dir.path());
+            prefs.SetInt("PlayerMoney", 2564);
+            prefs.SetFloat("Active_color_10", 100000.0f);
+            ASSERT_TRUE(prefs.Save());
+        }
+        c.apply(dir / "prefs.sqlite");
+        LogCapture log;
+        Prefs prefs(dir.path());
+        EXPECT_TRUE(prefs.persistent());
+        if (std::string(c.read) == "PlayerMoney") EXPECT_EQ(prefs.GetInt(c.read), 0);
+        if (std::string(c.read) == "Active_color_10") EXPECT_EQ(prefs.GetFloat(c.read), 0.0f);
+        if (*c.read) prefs.GetInt(c.read), prefs.GetFloat(c.read);  // warned once per key, not per read
+        ASSERT_EQ(log.warnings.size(), 1u) << (log.warnings.empty() ? "" : log.warnings[0]);
+        EXPECT_THAT(log.warnings[0], HasSubstr(c.warning));
+        EXPECT_EQ(AsideFiles(dir.path()).size(), c.keptAside ? 1u : 0u);
+    }
+}
+
+}  // namespace store_messages
+
+TEST(Prefs, AFlushThatCannotWriteKeepsItsChangesSaysSoOnceAndSucceedsLater) {
+    TempDir dir("prefs-full");
+    Prefs prefs(dir.path());
+    prefs.SetInt("PlayerMoney", 2564);
+    ASSERT_TRUE(prefs.Save());
+
+    // Files may not grow past 64 KB: the disk is "full" for this flush.
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    prefs.SetString("record", std::string(512 * 1024, 'r'));
+    prefs.SetInt("PlayerMoney", 2600);
+    const bool fullSave = prefs.Save();
+    const bool secondSave = prefs.Save();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(fullSave);
+    EXPECT_FALSE(secondSave);
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_FALSE(prefs.saveError().empty());
+    ASSERT_EQ(log.warnings.size(), 1u);  // once, not at every retry
+    EXPECT_THAT(log.warnings[0], HasSubstr("could not save to"));
+    EXPECT_THAT(log.warnings[0], HasSubstr("changes are kept in memory"));
+    EXPECT_EQ(Prefs(dir.path()).GetInt("PlayerMoney"), 2564);  // the file still holds the last flush
+
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_EQ(log.warnings.size(), 2u);
+    EXPECT_THAT(log.warnings[1], HasSubstr("works again"));
+    EXPECT_TRUE(prefs.saveError().empty());
+    Prefs reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("PlayerMoney"), 2600);
+    EXPECT_EQ(reopened.GetString("record").size(), 512u * 1024);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+}
+
+TEST(Prefs, ChangesReachTheFileInTheBackgroundAfterTheDelay) {
+    TempDir dir("prefs-soon");
+    Prefs prefs(dir.path());
+    prefs.SetInt("PlayerMoney", 85);
+    prefs.SaveSoon(10.0, 1.0);
+    prefs.SaveSoon(10.5, 1.0);
+    EXPECT_FALSE(Prefs(dir.path()).HasKey("PlayerMoney"));  // not yet: changes wait a second
+    prefs.SaveSoon(11.0, 1.0);
+    prefs.SetInt("PlayerMoney", 170);  // made while the flush may run: goes with the next one
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    for (int i = 0; i < 1000 && Prefs(dir.path()).GetInt("PlayerMoney") != 85; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Prefs(dir.path()).GetInt("PlayerMoney"), 85);
+    prefs.SaveSoon(11.5, 1.0);
+    prefs.SaveSoon(12.5, 1.0);
+    ASSERT_TRUE(prefs.Save());  // waits for the flush in progress, then writes the rest
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+    EXPECT_EQ(Prefs(dir.path()).GetInt("PlayerMoney"), 170);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "platform/codecs.h"
@@ -163,6 +164,70 @@ TEST(RecordJson, AbsentMembersAreValueInitialisedAndUnknownOnesIgnored) {
 
     ASSERT_TRUE(FromJson("{}", read));
     EXPECT_EQ(ToJson(read), ToJson(Level{}));
+}
+
+struct Awkward {
+    std::string text;
+    int64_t big = 0;
+    uint64_t unsignedBig = 0;
+    double precise = 0.0;
+    Vector3 at{0.0f};
+    Vector2 uv{0.0f};
+    std::vector<Level> levels;
+    std::vector<std::vector<float>> grid;
+    std::vector<std::string> words;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("text \"quoted\"\n", &Awkward::text)
+            .Field("big", &Awkward::big)
+            .Field("unsignedBig", &Awkward::unsignedBig)
+            .Field("precise", &Awkward::precise)
+            .Field("at", &Awkward::at)
+            .Field("uv", &Awkward::uv)
+            .Field("levels", &Awkward::levels)
+            .Field("grid", &Awkward::grid)
+            .Field("words", &Awkward::words);
+    }
+};
+
+// The text is written straight from the record: it must be byte for byte what the record's JSON
+// value dumps, whatever the values (escapes, broken UTF-8, non-finite and signed-zero floats, floats
+// seen before and new ones, the extremes of integers, empty lists).
+TEST(RecordJson, TheDirectWriterGivesTheSameTextAsTheJsonValue) {
+    auto tree = [](const auto& record) {
+        CodecContext ctx;
+        using T = std::decay_t<decltype(record)>;
+        return FieldCodec<T>::Write(record, ctx).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    Awkward a;
+    a.text = "tab\t \"q\" back\\slash \x01 caf\xC3\xA9 broken \xC3 end";
+    a.big = std::numeric_limits<int64_t>::min();
+    a.unsignedBig = std::numeric_limits<uint64_t>::max();
+    a.precise = 0.1 + 0.2;
+    a.at = {-0.0f, std::numeric_limits<float>::infinity(), 1e-38f};
+    a.uv = {std::numeric_limits<float>::quiet_NaN(), 3.0f};
+    a.grid = {{}, {0.5f}, {}};
+    a.words = {"", "plain", "line\nbreak", "\xFF"};
+    std::mt19937 random(7);
+    for (int l = 0; l < 40; ++l) {
+        Level& level = a.levels.emplace_back();
+        level.name = "Level_" + std::to_string(l);
+        level.attempts = int32_t(random()) - (1 << 30);
+        level.star = l % 3 == 0;
+        level.stage = static_cast<Stage>(l % 3);
+        level.color = {std::uniform_real_distribution<float>(0, 1)(random), 0.25f, 1.0f / 3.0f, 1.0f};
+        for (int d = 0; d < 3; ++d) {
+            uint32_t bits = uint32_t(random());
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            level.damages.push_back({static_cast<Stage>(d), d == 0 ? f : 1.0f / float(d + l)});
+        }
+        level.counts = {l, -l, 0};
+    }
+    EXPECT_EQ(ToJson(a), tree(a));
+    EXPECT_EQ(ToJson(a), tree(a)) << "a second write, its floats remembered";
+    EXPECT_EQ(ToJson(Awkward{}), tree(Awkward{}));
 }
 
 TEST(RecordJson, MalformedTextGivesNoRecord) {

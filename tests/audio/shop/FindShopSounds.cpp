@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
                             {"grumble", "CustomerGrumble.wav", 0.9, 1.0, 0.002, 0.1, 0.7},
                             {"knock", "CustomerKnock.wav", 0.9, 1.0, 0.002, 0.1, 0.3},
                             {"cut", "SiliconeCut.wav", 0.9, 1.0, 0.002, 0.1, 0.5},
-                            {"notyet", "NotYet.wav", 0.9, 1.0, 0.002, 0.1, 0.4}};
+                            {"notyet", "NotYet.wav", 0.9, 1.0, 0.002, 0.1, 0.4},
+                            {"fillsquish", "FillSquish.wav", 0.9, 1.0, 0.002, 0.08, 0.2},
+                            {"placefilled", "PlaceFilled.wav", 0.9, 1.0, 0.002, 0.1, 0.5}};
     const Sound* sound = nullptr;
     for (const Sound& s : sounds)
         if (std::string(argv[1]) == s.key) sound = &s;

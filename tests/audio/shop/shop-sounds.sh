@@ -11,9 +11,12 @@ game=$1 finder=$2 media=$3 assets=$4 script=$5
 shift 5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-{ cat "$script"; printf '\nwait 1.5\n'; } >"$work/script.txt"
+# The scenario's own "#args" line (a developer scene to open, say) goes on the command line.
+args=$(sed -n 's/^#args //p' "$script" | head -n1)
+# The scenario runs in place (its includes are relative to it), then the extra wait.
+printf 'include %s\nwait 1.5\n' "$(realpath "$script")" >"$work/script.txt"
 render() {  # WAV, assets folder
-  (cd "$(dirname "$script")" && "$game" --headless --assets "$2" --script "$work/script.txt" --data-dir "$work/data-$(basename "$1")" \
+  (cd "$(dirname "$script")" && "$game" --headless $args --assets "$2" --script "$work/script.txt" --data-dir "$work/data-$(basename "$1")" \
     --seed 1 --audio-out "$1") > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
 }
 render "$work/play.wav" "$assets"

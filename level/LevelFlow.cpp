@@ -1,0 +1,267 @@
+#include "level/LevelFlow.h"
+
+#include <fmt/format.h>
+
+#include "app/EventsManager.h"
+#include "data/GameInfo.h"
+#include "data/LevelMeta.h"
+#include "level/CameraChanger.h"
+#include "level/Knife.h"
+#include "level/KnifeCutLine.h"
+#include "level/KnifeSystem.h"
+#include "level/MixingUIE.h"
+#include "level/RestoringController.h"
+#include "level/RestoringHUD.h"
+#include "mixing/ColorMixer.h"
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "mixing/SiliconeCubesController.h"
+#include "platform/app.h"
+#include "platform/codecs.h"
+#include "platform/engine.h"
+
+namespace silicone {
+
+ENG_REGISTER(LevelFlow)
+
+void LevelFlow::Awake() {
+    instance_ = this;
+    EventsManager::OnClearSilicone.Add(this, &LevelFlow::OnClearSilicone);
+    EventsManager::OnKnifeReachEnd.Add(this, &LevelFlow::OnKnifeReachEnd);
+    EventsManager::OnMixingFinished.Add(this, &LevelFlow::OnMixingFinished);
+}
+
+void LevelFlow::OnDestroy() {
+    EventsManager::OnClearSilicone.Remove(this, &LevelFlow::OnClearSilicone);
+    EventsManager::OnKnifeReachEnd.Remove(this, &LevelFlow::OnKnifeReachEnd);
+    EventsManager::OnMixingFinished.Remove(this, &LevelFlow::OnMixingFinished);
+    if (RestoringController* restoring = _restoringController.get())
+        restoring->onStageRestored.Remove(this, &LevelFlow::OnStageRestored);
+    if (instance_ == this) instance_.reset();
+}
+
+void LevelFlow::Start() {
+    if (RestoringController* restoring = _restoringController.get())
+        restoring->onStageRestored.Add(this, &LevelFlow::OnStageRestored);
+    Setup();
+}
+
+const Stage* LevelFlow::CurrentStage() const {
+    return _levelMeta ? _levelMeta->GetStage(_stageID) : nullptr;
+}
+
+std::string LevelFlow::ReadLevel() {
+    if (!GameInfo::Game::gameInfo || !GameInfo::Level::isInitialized) return "no saved progress is loaded";
+    const GameInfo* info = GameInfo::Game::gameInfo.get();
+    const auto count = static_cast<int32_t>(info->LevelMetasList().size());
+    if (count == 0) return "the level catalogue is empty";
+    _levelIndex = GameInfo::Game::CurrentLevel();
+    if (_levelIndex < 0 || _levelIndex >= count)
+        return fmt::format("the current level {0} is not in the catalogue of {1} levels", _levelIndex, count);
+    _levelMeta = GameInfo::Level::GetLevelMeta(_levelIndex);
+    if (!_levelMeta) return fmt::format("level {0} of the catalogue did not load", _levelIndex);
+    if (!GameInfo::Level::LevelDatas.count(_levelMeta))
+        return "level " + _levelMeta->FileName() + " has no save record";
+    _stageID = GameInfo::Level::Data(_levelMeta).StageID();
+    const Stage* stage = _levelMeta->GetStage(_stageID);
+    if (!stage)
+        return fmt::format("level {0} has no stage {1}, the stage its record names", _levelMeta->FileName(),
+                           static_cast<int32_t>(_stageID));
+    bool anyCube = false;
+    for (const ColorSettings& c : stage->GetColorSettings()) anyCube = anyCube || c.Amount() > 0;
+    if (stage->GetColorSettings().empty() || !anyCube)
+        return fmt::format("stage {0} of level {1} has no colour settings", static_cast<int32_t>(_stageID),
+                           _levelMeta->FileName());
+    return {};
+}
+
+void LevelFlow::Setup() {
+    // The knife's overlay follows the knife from its first show; both start hidden.
+    if (KnifeSystem* knife = _knifeSystem.get()) {
+        if (KnifeCutLine* line = knife->CutLine()) line->Setup(knife->GetKnife());
+        if (Knife* blade = knife->GetKnife()) blade->Hide();
+    }
+    const std::string why = ReadLevel();
+    if (!why.empty()) {
+        Fail(why);
+        return;
+    }
+    MixingUIE* hud = _mixingUIE.get();
+    if (hud) {
+        hud->SetLevelMeta(_levelMeta);
+        // Clear and Next wait for the level tutorial only while it runs (level 1, not done yet).
+        const bool tutorialRuns = _levelTutorial && _levelIndex == 0 && !GameInfo::User::IsTutorialDone();
+        if (!tutorialRuns) hud->MarkTutorialDone();
+        hud->Setup();
+    }
+    // The toy's places and the restoring HUD's indicators, with the record's fills.
+    if (RestoringController* restoring = _restoringController.get()) restoring->Setup(_levelMeta);
+    if (SiliconeCubesController* cubes = _cubesController.get()) cubes->ShowWhiteSilicone();
+    _phase = LevelPhase::Feed;
+    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine", _levelIndex + 1,
+                               _levelMeta->FileName(), static_cast<int32_t>(_stageID)));
+}
+
+void LevelFlow::Fail(const std::string& why) {
+    _phase = LevelPhase::Failed;
+    eng::Log::Error("LevelFlow: cannot play: " + why + "; back to " + BackScene());
+    if (MixingUIE* hud = _mixingUIE.get()) hud->CloseMenu();
+    LeaveTo(BackScene());
+}
+
+std::string LevelFlow::BackScene() const {
+    const eng::SceneSource* source = engine().scenes.source();
+    if (source && source->BuildIndexOf(_menuScene) >= 0) return _menuScene;
+    return _fallbackScene;
+}
+
+void LevelFlow::LeaveTo(const std::string& scene) {
+    if (GameInfo::Game::gameInfo)
+        GameInfo::Game::LoadScene(std::string_view(scene));
+    else
+        engine().scenes.LoadScene(scene, eng::LoadSceneMode::Single);
+}
+
+void LevelFlow::OnHomePressed() {
+    LeaveTo(BackScene());
+}
+
+void LevelFlow::Update() {
+    if (_phase != LevelPhase::Feed) return;
+    GameManager* gm = GameManager::Instance();
+    const RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    // The machine has taken the white lump in once its silicone accepts cubes.
+    if (machine && machine->HasWhiteSilicone()) StartMixing();
+}
+
+void LevelFlow::StartMixing() {
+    GameManager* gm = GameManager::Instance();
+    const Stage* stage = CurrentStage();
+    if (!gm || !stage) return;
+    gm->cubeColors.clear();
+    for (const ColorSettings& c : stage->GetColorSettings()) gm->cubeColors.push_back(c.Color());
+    CentreSlots(gm->cubeColors.size());
+    if (ColorMixer* mixer = gm->Mixer()) mixer->Setup(stage->TargetColor());
+    _phase = LevelPhase::Mix;
+    _nextPressed = false;
+    _accuracySaved = false;
+    gm->CreateCubes(machineID);
+    eng::Log::Info(fmt::format("LevelFlow: the lump is in; {0} cube colours laid out", gm->cubeColors.size()));
+}
+
+void LevelFlow::CentreSlots(size_t count) {
+    SiliconeCubesController* cubes = _cubesController.get();
+    if (!cubes) return;
+    const auto& points = cubes->CubesPoints();
+    if (_slotHome.empty())
+        for (const auto& p : points) _slotHome.push_back(p ? p->localPosition() : eng::Vector3(0.0f));
+    if (count == 0 || count > points.size() || points.size() < 2) return;
+    // The row's own middle and spacing, with the stage's cubes in the middle of it.
+    const float middle = (_slotHome.front().x + _slotHome.back().x) * 0.5f;
+    const float spacing = _slotHome[1].x - _slotHome[0].x;
+    for (size_t i = 0; i < points.size(); ++i) {
+        eng::Vector3 at = _slotHome[i];
+        if (i < count) at.x = middle + (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
+        if (eng::Transform* p = points[i].get()) p->SetLocalPosition(at);
+    }
+}
+
+void LevelFlow::OnNextClick() {
+    // Only while mixing, and once: a second press, or one before the lump is in, does nothing.
+    if (_phase != LevelPhase::Mix || _nextPressed) return;
+    GameManager* gm = GameManager::Instance();
+    RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    if (!machine || machine->currentColor == eng::Color::white()) return;
+    _nextPressed = true;
+    if (MixingUIE* hud = _mixingUIE.get()) hud->OnNextPressed();
+    SaveAccuracy();
+    _phase = LevelPhase::Cut;
+    gm->OnNextClick(machineID);
+}
+
+void LevelFlow::SaveAccuracy() {
+    if (_accuracySaved || !_levelMeta) return;
+    const ColorMixer* mixer = ColorMixer::Instance();
+    _accuracy = mixer ? mixer->ResultPercent() : 0.0f;
+    _accuracySaved = true;
+    GameInfo::Level::Data(_levelMeta).SetColorCorrection(_stageID, _accuracy);
+    if (GameInfo* info = GameInfo::Game::gameInfo.get()) info->SaveData();
+    eng::Log::Info(fmt::format("LevelFlow: stage {0} accuracy {1:.3f}", static_cast<int32_t>(_stageID), _accuracy));
+}
+
+void LevelFlow::OnClearSilicone(int32_t id) {
+    if (id != machineID || (_phase != LevelPhase::Mix && _phase != LevelPhase::Cut)) return;
+    // A Clear after Next takes the stopped machine back to rolling for the new mix.
+    GameManager* gm = GameManager::Instance();
+    if (RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr; machine && !machine->IsRollingLoop()) {
+        machine->StartRolling();
+        gm->PlayMachineSound();
+    }
+    _phase = LevelPhase::Mix;
+    _nextPressed = false;
+    _accuracySaved = false;
+}
+
+void LevelFlow::OnKnifeReachEnd() {
+    if (_phase != LevelPhase::Mix && _phase != LevelPhase::Cut) return;
+    // A tap on the machine cuts without Next: the accuracy is the mix's as cut.
+    SaveAccuracy();
+    if (KnifeSystem* knife = _knifeSystem.get()) {
+        if (KnifeCutLine* line = knife->CutLine()) line->Hide(true);
+        if (Knife* blade = knife->GetKnife()) blade->Hide();
+    }
+    _phase = LevelPhase::Twist;
+}
+
+void LevelFlow::OnMixingFinished() {
+    if (_phase != LevelPhase::Twist) return;
+    _phase = LevelPhase::Mixed;
+    eng::Log::Info(fmt::format("LevelFlow: stage {0} mixed, accuracy {1:.3f}", static_cast<int32_t>(_stageID),
+                               _accuracy));
+    StartRestoring();
+}
+
+void LevelFlow::StartRestoring() {
+    RestoringController* restoring = _restoringController.get();
+    if (!restoring) return;
+    // The camera changer and the restoring HUD answer the same event themselves; the toy is filled
+    // with the colour the player mixed.
+    GameManager* gm = GameManager::Instance();
+    const RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    const Stage* stage = CurrentStage();
+    const eng::Color mixed = machine ? machine->currentColor : stage ? stage->TargetColor() : eng::Color::white();
+    _phase = LevelPhase::Restore;
+    eng::Log::Info(fmt::format("LevelFlow: stage {0}: restore the toy", static_cast<int32_t>(_stageID)));
+    restoring->Begin(mixed);
+}
+
+void LevelFlow::OnStageRestored(StageID stageID) {
+    if (_phase != LevelPhase::Restore || stageID != _stageID || !_levelMeta) return;
+    RestoringController* restoring = _restoringController.get();
+    RestoringHUD* restoringHUD = restoring ? restoring->HUD() : nullptr;
+    const auto& stages = _levelMeta->Stages();
+    size_t index = 0;
+    while (index < stages.size() && stages[index].GetStageID() != stageID) ++index;
+    if (index + 1 >= stages.size()) {
+        // The level's last stage: the game-over screen takes over from here.
+        _phase = LevelPhase::Restored;
+        if (restoringHUD) restoringHUD->OnGameOver();
+        eng::Log::Info(fmt::format("LevelFlow: level {0} restored: game over", _levelIndex + 1));
+        return;
+    }
+    const Stage& next = stages[index + 1];
+    const auto& damages = next.GetDamageSettingsList();
+    const DamageID first = damages.empty() ? DamageID::Damage_1 : damages.front().GetDamageID();
+    if (restoringHUD) restoringHUD->OnNextStage(stageID, restoring->CurrentDamage());
+    GameInfo::Level::SetLevel(_levelMeta, next.GetStageID(), first);
+    if (restoring) restoring->Finish();
+    if (CameraChanger* changer = _cameraChanger.get()) changer->OnRestoringFinished();
+    if (MixingUIE* hud = _mixingUIE.get()) hud->OnRestoringFinished();
+    _stageID = next.GetStageID();
+    _phase = LevelPhase::Feed;
+    if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);
+    eng::Log::Info(fmt::format("LevelFlow: stage {0} restored; stage {1}: feed the machine",
+                               static_cast<int32_t>(stageID), static_cast<int32_t>(_stageID)));
+}
+
+}  // namespace silicone

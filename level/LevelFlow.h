@@ -1,0 +1,120 @@
+// Runs one level in the level scene: the current level and its record, the white lump fed by the
+// player, the stage's cubes laid out once it is in, the mixer's target, the accuracy saved at Next (or
+// at a cut without Next), the knife at the stopped machine, the cut and the twist; then the restoring
+// phase of the stage and, at its Complete, the next stage from the white lump on (or, after the last
+// stage, the hand-over to game over).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+#include "data/StageID.h"
+#include "level/LevelPhase.h"
+#include "platform/scene.h"
+
+namespace silicone {
+
+class CameraChanger;
+class KnifeSystem;
+class LevelMeta;
+class MixingUIE;
+class RestoringController;
+class SiliconeCubesController;
+class Stage;
+
+class LevelFlow final : public eng::Component {
+    ENG_COMPONENT(LevelFlow, eng::Component)
+public:
+    template <class B>
+    static void Reflect(B& t);
+
+    static LevelFlow* Instance() { return instance_.get(); }
+
+    // Reads the level and its record, assembles the knife, sets the HUD up and shows the white lump;
+    // a level that cannot be played logs why and sends the player back.
+    void Setup();
+    // The Next button: the accuracy count, the stage's accuracy saved, the machine stopped.
+    void OnNextClick();
+    // The home button.
+    void OnHomePressed();
+
+    // The scene's level tutorial (designer data; none until the scene has one).
+    void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
+    void SetMixingUIE(MixingUIE* hud) { _mixingUIE = hud; }
+
+    LevelPhase Phase() const { return _phase; }
+    const LevelMeta* CurrentLevelMeta() const { return _levelMeta; }
+    const Stage* CurrentStage() const;
+    int32_t MachineID() const { return machineID; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // Why the level cannot be played, or empty.
+    std::string ReadLevel();
+    void Fail(const std::string& why);
+    void StartMixing();
+    // The first count slots of the cube row, centred on the row.
+    void CentreSlots(size_t count);
+    void SaveAccuracy();
+    void LeaveTo(const std::string& scene);
+    // The menu when the game has one, else the shop.
+    std::string BackScene() const;
+
+    void OnClearSilicone(int32_t machineID);
+    void OnKnifeReachEnd();
+    void OnMixingFinished();
+    void StartRestoring();
+    void OnStageRestored(StageID stageID);
+
+    eng::Ref<MixingUIE> _mixingUIE;
+    eng::Ref<RestoringController> _restoringController;
+    eng::Ref<CameraChanger> _cameraChanger;
+    eng::Ref<KnifeSystem> _knifeSystem;
+    eng::Ref<SiliconeCubesController> _cubesController;
+    // The level tutorial of the scene, when it has one: it runs on level 1 until it has been done.
+    eng::Ref<eng::GameObject> _levelTutorial;
+    int32_t machineID = 5;
+    std::string _menuScene = "MainMenu";
+    std::string _fallbackScene = "Game";
+
+    LevelPhase _phase = LevelPhase::None;
+    int32_t _levelIndex = -1;
+    const LevelMeta* _levelMeta = nullptr;
+    StageID _stageID = StageID::None;
+    bool _nextPressed = false;
+    bool _accuracySaved = false;
+    float _accuracy = 0.0f;
+    std::vector<eng::Vector3> _slotHome;
+
+    static inline eng::Ref<LevelFlow> instance_;
+};
+
+template <class B>
+void LevelFlow::Reflect(B& t) {
+    t.Field("_mixingUIE", &LevelFlow::_mixingUIE);
+    t.Field("_knifeSystem", &LevelFlow::_knifeSystem);
+    t.Field("_cubesController", &LevelFlow::_cubesController);
+    t.Field("_restoringController", &LevelFlow::_restoringController);
+    t.Field("_cameraChanger", &LevelFlow::_cameraChanger);
+    t.Field("_levelTutorial", &LevelFlow::_levelTutorial);
+    t.Field("machineID", &LevelFlow::machineID);
+    t.Field("_menuScene", &LevelFlow::_menuScene);
+    t.Field("_fallbackScene", &LevelFlow::_fallbackScene);
+    t.Field("_phase", &LevelFlow::_phase);
+    t.Field("_levelIndex", &LevelFlow::_levelIndex);
+    t.Field("_stageID", &LevelFlow::_stageID);
+    t.Field("_nextPressed", &LevelFlow::_nextPressed);
+    t.Field("_accuracySaved", &LevelFlow::_accuracySaved);
+    t.Field("_accuracy", &LevelFlow::_accuracy);
+    t.Method("OnNextClick", &LevelFlow::OnNextClick);
+    t.Method("OnHomePressed", &LevelFlow::OnHomePressed);
+}
+
+}  // namespace silicone

@@ -1,0 +1,299 @@
+// The level scene as a player opens it: through the start-up scene, with the record loaded. Every level
+// of the catalogue opens and lays out its first stage's cubes once the white lump is in; no HUD element
+// covers the machine, the cubes or the knife's line at a phone and a tablet size.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameInfo.h"
+#include "data/LevelMeta.h"
+#include "level/ButtonAnimation.h"
+#include "level/Knife.h"
+#include "level/KnifeCutLine.h"
+#include "level/KnifeSystem.h"
+#include "level/LevelFlow.h"
+#include "level/MixingUIE.h"
+#include "level/TipItem.h"
+#include "mixing/ColorMixer.h"
+#include "mixing/GameManager.h"
+#include "mixing/RollingMachine.h"
+#include "mixing/SiliconeCube.h"
+#include "mixing/SiliconeCubesController.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+#include "platform/render.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace eng;
+using silicone::GameInfo;
+using silicone::GameManager;
+using silicone::LevelFlow;
+using silicone::LevelPhase;
+
+struct LevelScene {
+    Engine engine;
+    RenderSystem* render = nullptr;
+    fs::path dataDir;
+    int width, height;
+
+    LevelScene(int w, int h, bool offscreen) : width(w), height(h) {
+        dataDir = fs::temp_directory_path() /
+                  ("silicone-levelscene-" + std::to_string(getpid()) + "-" + std::to_string(w) + "x" + std::to_string(h));
+        fs::remove_all(dataDir);
+        LaunchOptions o;
+        o.headless = true;
+        o.offscreen = offscreen;
+        o.width = w;
+        o.height = h;
+        o.seed = 1;
+        o.dataDir = dataDir.string();
+        o.assetsDir = std::string(SILICONE_SOURCE_DIR) + "/assets";
+        o.startScene = "Silicone_Mixing";
+        engine.options = o;
+        engine.random.Seed(1);
+        AssetDatabase::SetRoot(o.assetsDir);
+        AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");
+        auto source = std::make_unique<JsonSceneSource>();
+        std::string error;
+        EXPECT_TRUE(source->Open(error)) << error;
+        JsonSceneSource::Install(engine, std::move(source));
+        InstallSystems(engine, o);
+        render = RenderSystem::Of(engine);
+        engine.scenes.LoadScene("Starter");
+        engine.scenes.ApplyRequests();
+        Run(1.0f);
+    }
+    ~LevelScene() {
+        engine.Shutdown();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f); ++i) engine.Frame(1.0f / 60.0f);
+    }
+    void TapAt(const Vector3& world) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        engine.input.QueuePointer({PointerEvent::Phase::Down, Vector2(s.x, s.y), 0});
+        engine.input.QueuePointer({PointerEvent::Phase::Up, Vector2(s.x, s.y), 0});
+        engine.Frame(1.0f / 60.0f);
+    }
+    GameObject* Find(const char* root, const char* path) {
+        Scene* scene = engine.scenes.GetActiveScene();
+        GameObject* r = scene ? scene->FindRoot(root) : nullptr;
+        if (!r) return nullptr;
+        if (!*path) return r;
+        Transform* t = r->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    // The white lump into machine 5, as a player does it: a tap on it, a tap on the machine.
+    void Feed() {
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        silicone::SiliconeCube* white = gm->CubesController()->WhiteSilicone();
+        ASSERT_NE(white, nullptr);
+        TapAt(white->transform().position());
+        ASSERT_EQ(gm->CurrentCube(), white);
+        TapAt(Find("Machine5", "TapZone")->transform().position());
+        Run(6.0f);
+    }
+    void Send(int slot) {
+        GameManager* gm = GameManager::Instance();
+        for (const auto& c : gm->CubesController()->SiliconeCubes())
+            if (c && c->ID() == slot && !c->IsSent()) {
+                TapAt(c->transform().position());
+                break;
+            }
+        TapAt(Find("Machine5", "TapZone")->transform().position());
+        Run(0.3f);
+    }
+};
+
+// Screen rectangle (pixels, y up) of a world box.
+Rect Project(const Camera& cam, const Bounds& b) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+        const Vector3 s = cam.WorldToScreenPoint(p);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.width <= 0) return b;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every HUD graphic that shows (active, not see-through), as screen rectangles with their names.
+std::vector<std::pair<std::string, Rect>> HudOnScreen(LevelScene& scene) {
+    std::vector<std::pair<std::string, Rect>> out;
+    GameObject* ui = scene.Find("LevelUI", "");
+    if (!ui) return out;
+    for (Graphic* g : ui->GetComponentsInChildren<Graphic>(false)) {
+        if (g->color.a <= 0.01f || CanvasGroup::Of(g->gameObject()).alpha <= 0.01f) continue;
+        if (auto* t = dynamic_cast<Text*>(g); t && t->text.empty()) continue;
+        auto* rect = g->gameObject().GetComponent<RectTransform>();
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        // A screen canvas lays its children out in screen pixels (y up).
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vector3& c : corners) {
+            x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+        }
+        out.push_back({g->gameObject().name(), {x0, y0, x1 - x0, y1 - y0}});
+    }
+    return out;
+}
+
+Rect RenderersOnScreen(const Camera& cam, GameObject& root) {
+    Rect r{0, 0, 0, 0};
+    for (MeshRenderer* m : root.GetComponentsInChildren<MeshRenderer>(false)) r = Union(r, Project(cam, m->bounds()));
+    return r;
+}
+
+void ExpectClear(LevelScene& scene, const char* phase) {
+    SCOPED_TRACE(phase);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    std::vector<std::pair<std::string, Rect>> keep;
+    // The machine's body and lump (its badges and gauge are the machine's own).
+    GameObject* machine = scene.Find("Machine5", "");
+    ASSERT_NE(machine, nullptr);
+    keep.push_back({"machine", RenderersOnScreen(*cam, *machine)});
+    GameManager* gm = GameManager::Instance();
+    for (const auto& c : gm->CubesController()->SiliconeCubes())
+        if (c && c->gameObject().activeInHierarchy() && !c->IsSent())
+            keep.push_back({"cube " + std::to_string(c->ID()), RenderersOnScreen(*cam, c->gameObject())});
+    if (silicone::SiliconeCube* white = gm->CubesController()->WhiteSilicone())
+        keep.push_back({"white lump", RenderersOnScreen(*cam, white->gameObject())});
+    silicone::KnifeSystem* knife = scene.Find("KnifeLine", "")->GetComponent<silicone::KnifeSystem>();
+    if (knife->IsShown()) {
+        keep.push_back({"knife", RenderersOnScreen(*cam, knife->GetKnife()->gameObject())});
+        keep.push_back({"knife line", RenderersOnScreen(*cam, knife->CutLine()->OverlayRenderer()->gameObject())});
+    }
+    const auto hud = HudOnScreen(scene);
+    EXPECT_GT(hud.size(), 5u);
+    for (const auto& [what, area] : keep) {
+        EXPECT_GT(area.width, 4.0f) << what << " is on screen";
+        for (const auto& [name, rect] : hud)
+            EXPECT_FALSE(Overlap(area, rect)) << name << " (" << rect.x << ", " << rect.y << ", " << rect.width << " x "
+                                              << rect.height << ") covers the " << what << " (" << area.x << ", "
+                                              << area.y << ", " << area.width << " x " << area.height << ")";
+    }
+}
+
+TEST(LevelScene, NoHudElementCoversTheMachineTheCubesOrTheKnifesLine) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    for (const Size& s : {Size{720, 1280, "phone 9:16"}, Size{600, 800, "tablet"}}) {
+        SCOPED_TRACE(s.what);
+        LevelScene scene(s.w, s.h, true);
+        LevelFlow* flow = LevelFlow::Instance();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
+        scene.Run(0.5f);
+        ExpectClear(scene, "feed");
+        scene.Feed();
+        ASSERT_EQ(flow->Phase(), LevelPhase::Mix);
+        scene.Send(0);
+        scene.Run(2.5f);
+        ExpectClear(scene, "mix, Clear and Next shown");
+        scene.Send(1);
+        scene.Run(6.0f);
+        flow->OnNextClick();
+        scene.Run(4.0f);
+        ASSERT_EQ(flow->Phase(), LevelPhase::Cut);
+        ExpectClear(scene, "knife, accuracy shown");
+    }
+}
+
+TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
+    LevelScene scene(720, 1280, false);
+    const int count = static_cast<int>(GameInfo::Game::gameInfo->LevelMetasList().size());
+    ASSERT_EQ(count, 12);
+    for (int level = 0; level < count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        GameInfo::Game::SetLevel(level);
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        LevelFlow* flow = LevelFlow::Instance();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(level);
+        ASSERT_EQ(flow->CurrentLevelMeta(), meta);
+        const silicone::Stage& stage = meta->Stages().front();
+        EXPECT_EQ(scene.Find("LevelUI", "LevelLabel")->GetComponent<Text>()->text, "Level " + std::to_string(level + 1));
+
+        scene.Feed();
+        ASSERT_EQ(flow->Phase(), LevelPhase::Mix);
+        const auto& settings = stage.GetColorSettings();
+        const auto& cubes = GameManager::Instance()->CubesController()->SiliconeCubes();
+        ASSERT_EQ(cubes.size(), settings.size());
+        for (size_t i = 0; i < settings.size(); ++i) {
+            ASSERT_TRUE(cubes[i]);
+            EXPECT_EQ(cubes[i]->Color(), settings[i].Color()) << "slot " << i;
+            EXPECT_EQ(cubes[i]->ID(), static_cast<int>(i));
+        }
+        size_t recipe = 0;
+        for (const auto& c : settings) recipe += c.Amount() > 0;
+        silicone::MixingUIE* hud = scene.Find("LevelUI", "MixingHUD")->GetComponent<silicone::MixingUIE>();
+        EXPECT_EQ(hud->TipItems().size(), recipe);
+        EXPECT_EQ(silicone::ColorMixer::Instance()->TargetColor(), stage.TargetColor());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A finger held on the scene's home button presses it in; sliding off and lifting lets it spring back
+// without a click (the scene stays).
+TEST(LevelScene, EveryButtonPressesInUnderAFingerAndSpringsBackWhenItLifts) {
+    LevelScene scene(720, 1280, true);
+    GameObject* ui = scene.Find("LevelUI", "");
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> animated;
+    for (auto* a : ui->GetComponentsInChildren<silicone::ButtonAnimation>(true)) animated.push_back(a->gameObject().name());
+    std::sort(animated.begin(), animated.end());
+    EXPECT_EQ(animated, (std::vector<std::string>{"ClearButton", "HomeButton", "NextButton"}));
+
+    GameObject* home = nullptr;
+    for (auto* a : ui->GetComponentsInChildren<silicone::ButtonAnimation>(true))
+        if (a->gameObject().name() == "HomeButton") home = &a->gameObject();
+    ASSERT_NE(home, nullptr);
+    Vector3 corners[4];
+    home->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    const float rest = home->transform().localScale().x;
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+    scene.Run(0.3f);
+    EXPECT_NEAR(home->transform().localScale().x, rest * 0.9f, 1e-3f);
+    const Vector2 away(at.x + 300.0f, at.y - 500.0f);
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Move, away, 0});
+    scene.engine.input.QueuePointer({PointerEvent::Phase::Up, away, 0});
+    scene.Run(0.3f);
+    EXPECT_NEAR(home->transform().localScale().x, rest, 1e-3f);
+    EXPECT_EQ(scene.engine.scenes.GetActiveScene()->name(), "Silicone_Mixing");
+}
+
+}  // namespace
