@@ -265,6 +265,22 @@ std::string Numbered(const char* stem, int i) {
 
 }  // namespace
 
+// The grout between the shop floor's square tiles: thin flat strips facing up, a tile of 0.75 units,
+// over the part of the floor the camera sees (x -9 to 9, z -6 to 10). Drawn over a plain floor, the
+// grid costs a few hundred triangles instead of a texture fetch for every floor pixel.
+std::unique_ptr<eng::Mesh> FloorGrout() {
+    constexpr float kTile = 0.75f, kHalfWidth = 0.018f;
+    constexpr float x0 = -9.0f, x1 = 9.0f, z0 = -6.0f, z1 = 10.0f;
+    SurfaceBuilder b;
+    auto strip = [&](float ax, float az, float bx, float bz) {
+        b.Grid(1, 1, [=](float u, float v) { return Vector3(ax + (bx - ax) * u, 0.0f, az + (bz - az) * v); },
+               [](const Vector3&, float, float) { return Vector3(0, 1, 0); });
+    };
+    for (float x = x0; x <= x1 + 1e-3f; x += kTile) strip(x - kHalfWidth, z0, x + kHalfWidth, z1);
+    for (float z = z0; z <= z1 + 1e-3f; z += kTile) strip(x0, z - kHalfWidth, x1, z + kHalfWidth);
+    return b.Finish("FloorGrout");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_meshes OUTDIR\n");
@@ -273,7 +289,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     bool ok = Save(*LumpBody(), out / "LumpBody.mesh") && Save(*LumpWall(), out / "LumpWall.mesh") &&
-              Save(*RestoreBear(), out / "RestoreBear.mesh");
+              Save(*RestoreBear(), out / "RestoreBear.mesh") && Save(*FloorGrout(), out / "FloorGrout.mesh");
     for (int i = 0; ok && i < kUnwindFrames; ++i) ok = Save(*UnwindFrame(i), out / Numbered("Unwind", i));
     for (int i = 0; ok && i < kTwistFrames; ++i) ok = Save(*TwistFrame(i), out / Numbered("Twist", i));
     return ok ? 0 : 1;

@@ -95,9 +95,9 @@ done
 
 # Templates in templates: a cycle, a path or a reference the instance does not have.
 edit "template cycle" templates/PriceTag.json 's|"name": "Fill",|"name": "Fill", "children": [{"template": "templates/MoneyPriceTag.json"}],|' \
-  'templates/PriceTag.json: /root/children/1/children/0/template: expected a template that does not contain itself (templates/MoneyPriceTag.json -> templates/PriceTag.json -> templates/MoneyPriceTag.json)'
+  'templates/PriceTag.json: /root/children/2/children/0/template: expected a template that does not contain itself (templates/MoneyPriceTag.json -> templates/PriceTag.json -> templates/MoneyPriceTag.json)'
 edit "override of a missing child" scenes/Game.json '0,/"path": "Amount", "type": "Text"/s//"path": "Amout", "type": "Text"/' \
-  'scenes/Game.json: /objects/6/children/0/children/1/overrides/2/path: expected a child path of the template (no "Amout")'
+  'scenes/Game.json: /objects/8/children/0/children/1/overrides/2/path: expected a child path of the template (no "Amout")'
 edit "reference into an instance" scenes/Game.json '0,/"ref": "tag0\/fill"/s//"ref": "tag0\/fil"/' \
   'expected a reference to an id of this file (no id "tag0/fil")'
 

@@ -16,11 +16,15 @@
 #include "mixing/RollingSilicone.h"
 #include "mixing/SiliconeCube.h"
 #include "mixing/SiliconeCubesController.h"
+#include "mixing/TrashController.h"
+#include "mixing/TwistOutPut.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/render/Assets.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -576,6 +580,112 @@ TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
             }
             EXPECT_GE(worst, kMargin) << "the hint comes within " << worst << " pixels of the picture's edge";
         }
+    }
+}
+
+// Everything a player taps lies whole inside the picture: each shown machine (its toy outlet with it),
+// each cube on offer, the bin, every waiting customer and every price tag on offer; at the first stage
+// fresh and with its machines and places bought, at the second stage (the fourth colour bought, the
+// camera pulled back) and with everything bought, on a phone and a tall phone.
+TEST(ShopScreen, EverythingAPlayerTapsIsInsideThePictureAtBothStages) {
+    const std::vector<const char*> stage1Bought = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                                                   "Active_queue_20", "Active_color_10", "Active_color_20"};
+    const std::vector<const char*> stage2Bought = {"Active_queue_10", "Active_queue_20", "Active_color_10",
+                                                   "Active_color_20", "Active_color_30"};
+    const std::vector<const char*> everything = {
+        "Active_machine_10", "Active_machine_20", "Active_queue_10", "Active_queue_20", "Active_queue_30",
+        "Active_queue_40",   "Active_color_10",   "Active_color_20", "Active_color_30", "Active_color_40",
+        "Active_color_50"};
+    const struct {
+        const char* what;
+        int w, h;
+        std::vector<const char*> bought;
+        bool secondStage;
+        size_t machines;  // shown at least
+    } cases[] = {{"first stage, fresh", 720, 1280, {}, false, 1},
+                 {"first stage, three machines", 720, 1280, stage1Bought, false, 3},
+                 {"second stage", 1080, 2340, stage2Bought, true, 2},
+                 {"everything bought", 720, 1280, everything, true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (c.bought.empty()) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        // Customers walk to every open place.
+        for (int i = 0; i < 14 * 60; ++i) shop.engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(cam->fieldOfView > 60.0f, c.secondStage) << "the camera's stage";
+        const Rect pic = cam->pixelRect();
+        int checked = 0;
+        auto inside = [&](const std::string& what, const Rect& r) {
+            ++checked;
+            EXPECT_TRUE(r.x >= pic.x && r.y >= pic.y && r.x + r.width <= pic.x + pic.width &&
+                        r.y + r.height <= pic.y + pic.height)
+                << what << " at (" << r.x << ", " << r.y << ")-(" << r.x + r.width << ", " << r.y + r.height
+                << ") leaves the picture (" << pic.x << ", " << pic.y << ")-(" << pic.x + pic.width << ", "
+                << pic.y + pic.height << ")";
+        };
+        // The screen box of the meshes drawn under an object.
+        auto meshes = [&](const GameObject& go) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto* r : go.GetComponentsInChildren<MeshRenderer>(false)) {
+                const Bounds b = r->bounds();
+                for (int k = 0; k < 8; ++k) {
+                    const Vector3 corner = b.center + Vector3(k & 1 ? b.extents.x : -b.extents.x,
+                                                              k & 2 ? b.extents.y : -b.extents.y,
+                                                              k & 4 ? b.extents.z : -b.extents.z);
+                    const Vector3 s = cam->WorldToScreenPoint(corner);
+                    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y);
+                    x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+                }
+            }
+            return Rect{x0, y0, x1 - x0, y1 - y0};
+        };
+        size_t machines = 0, customers = 0;
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots()) {
+            for (auto* m : root->GetComponentsInChildren<silicone::RollingMachine>(false)) {
+                ++machines;
+                inside("machine " + std::to_string(m->machineID), meshes(m->gameObject()));
+                // The toy at the outlet, as it comes out and as it rests there.
+                ASSERT_TRUE(m->twistOut.get());
+                GameObject& toy = m->twistOut->gameObject();
+                auto* filter = toy.GetComponent<MeshFilter>();
+                ASSERT_TRUE(filter && !toy.activeSelf());
+                Mesh* const was = filter->sharedMesh();
+                const Vector3 wasAt = toy.transform().localPosition();
+                toy.transform().SetLocalPosition({-1.03f, -0.499f, 0.006f});  // where a cut lump twists
+                toy.SetActive(true);
+                for (const char* frame : {"generated/meshes/Twist_00.mesh", "generated/meshes/Twist_35.mesh"}) {
+                    filter->SetSharedMesh(Assets::LoadMesh(frame));
+                    inside("machine " + std::to_string(m->machineID) + "'s toy", meshes(toy));
+                }
+                filter->SetSharedMesh(was);
+                toy.SetActive(false);
+                toy.transform().SetLocalPosition(wasAt);
+            }
+            for (auto* cube : root->GetComponentsInChildren<silicone::SiliconeCube>(false))
+                inside("cube " + cube->gameObject().name(), meshes(cube->gameObject()));
+            for (auto* bin : root->GetComponentsInChildren<silicone::TrashController>(false))
+                inside("the bin", meshes(bin->gameObject()));
+            for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false)) {
+                if (!k->inQueue) continue;
+                ++customers;
+                Rect body = meshes(k->gameObject());
+                inside("a waiting customer", body);
+            }
+            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                const Transform* tag = control->buyTransform.get();
+                if (tag && tag->gameObject().activeInHierarchy())
+                    inside(control->gameObject().name() + "'s price tag",
+                           ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
+            }
+        }
+        EXPECT_GE(machines, c.machines);
+        EXPECT_GE(customers, 1u) << "customers came to their places";
+        EXPECT_GE(checked, 6);
     }
 }
 
