@@ -12,7 +12,10 @@ install(TARGETS silicone-shop RUNTIME DESTINATION ${SILICONE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${SILICONE_INSTALL_DATADIR}/assets
         PATTERN README.md EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/generated/ DESTINATION ${SILICONE_INSTALL_DATADIR}/generated)
-install(DIRECTORY ${SILICONE_ICON_DIR}/hicolor DESTINATION share/icons)
+# A build that takes another build's media makes no icons (and is not packaged).
+if(SILICONE_ICON_DIR)
+  install(DIRECTORY ${SILICONE_ICON_DIR}/hicolor DESTINATION share/icons)
+endif()
 
 set(SILICONE_EXEC ${SILICONE_PACKAGE_PREFIX}/${SILICONE_INSTALL_BINDIR}/silicone-shop)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package/silicone-shop.desktop.in

@@ -213,7 +213,7 @@ TEST(RecordJson, TheDirectWriterGivesTheSameTextAsTheJsonValue) {
     for (int l = 0; l < 40; ++l) {
         Level& level = a.levels.emplace_back();
         level.name = "Level_" + std::to_string(l);
-        level.attempts = int32_t(random()) - (1 << 30);
+        level.attempts = int32_t(int64_t(random()) - (int64_t(1) << 31));  // the whole range, no overflow
         level.star = l % 3 == 0;
         level.stage = static_cast<Stage>(l % 3);
         level.color = {std::uniform_real_distribution<float>(0, 1)(random), 0.25f, 1.0f / 3.0f, 1.0f};

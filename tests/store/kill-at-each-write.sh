@@ -3,6 +3,8 @@
 # generations of three values set together; every time the store reopens without damage and holds one
 # whole generation (or none yet), never a mix.
 set -uo pipefail
+# Under AddressSanitizer the preloaded shim comes before the sanitizer's runtime, which it then allows.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 game=$(realpath "$1")
 shim=$(realpath "$2")
 work=$(mktemp -d)
