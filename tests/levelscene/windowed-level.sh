@@ -6,23 +6,8 @@
 # where that is a failure.
 set -uo pipefail
 game=$(realpath "$1")
-need() {
-  if [ -n "${SILICONE_REAL_WINDOW:-}" ]; then echo "windowed-level: $1"; exit 1; fi
-  echo "windowed-level: skipped: $1"; exit 77
-}
-[ -n "${DISPLAY:-}" ] || need "no DISPLAY (run under xvfb-run)"
-command -v xdotool >/dev/null || need "no xdotool"
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-SDL_VIDEODRIVER=x11 "$game" --scene Silicone_Mixing --size 360x640 --log --data-dir "$work/data" >"$work/out.txt" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Silicone Shop" | head -n1)
-[ -n "$wid" ] || { echo "windowed-level: no window appeared"; cat "$work/out.txt"; exit 1; }
+source "$(dirname "$0")/../lib/real-window.sh"
+real_window windowed-level Silicone_Mixing
 click() {  # x y: a click at that point of the 360x640 window
   xdotool mousemove --window "$wid" "$1" "$2"
   sleep 0.1

@@ -5,28 +5,9 @@
 # SILICONE_REAL_WINDOW is set (the test command), where that is a failure.
 set -uo pipefail
 game=$(realpath "$1")
-need() {
-  if [ -n "${SILICONE_REAL_WINDOW:-}" ]; then echo "windowed-rub: $1"; exit 1; fi
-  echo "windowed-rub: skipped: $1"; exit 77
-}
-[ -n "${DISPLAY:-}" ] || need "no DISPLAY (run under xvfb-run)"
-command -v xdotool >/dev/null || need "no xdotool"
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-SDL_VIDEODRIVER=x11 "$game" --scene Restoring --size 360x640 --log --data-dir "$work/data" >"$work/out.txt" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Silicone Shop" | head -n1)
-[ -n "$wid" ] || { echo "windowed-rub: no window appeared"; cat "$work/out.txt"; exit 1; }
-for _ in $(seq 200); do
-  grep -q -F "Restoring: stage 1, place 1" "$work/out.txt" && break
-  sleep 0.1
-done
-grep -q -F "Restoring: stage 1, place 1" "$work/out.txt" || { echo "windowed-rub: the scene did not start"; cat "$work/out.txt"; exit 1; }
+source "$(dirname "$0")/../lib/real-window.sh"
+real_window windowed-rub Restoring
+wait_for "Restoring: stage 1, place 1" 20
 xdotool windowraise "$wid"
 sleep 0.5
 # The belly hole is at about (190, 380) of the 360x640 window; two seconds of rubbing fill it.
