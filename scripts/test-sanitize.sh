@@ -25,7 +25,10 @@ source scripts/took.sh
 start=$SECONDS
 trap 'took "sanitizer suite" "$start"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+# intercept_tls_get_addr=0: with it on, LeakSanitizer tracks the dynamic TLS of the graphics driver's
+# modules and, after some frames, its tracer reads a bogus block there and crashes at exit ("Tracer
+# caught signal 11" after "DTLS ... at 0x16b3-...", every time for VariantTest.AtMostTwoFramesWaitInTheDriver).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SILICONE_SOAK_LINES=${SILICONE_SOAK_LINES:-3000}
