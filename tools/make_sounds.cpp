@@ -283,6 +283,20 @@ std::vector<double> Accuracy() {
     return x;
 }
 
+// A soft plop: a sine falling from f0 + f1 toward f1 (the f0 part at `fall` per second) under a short
+// attack and an exponential decay, from `at` for `seconds` (to the end of x when 0), added to x.
+void Plop(std::vector<double>& x, double at, double seconds, double f0, double fall, double f1, double level,
+          double attack, double decay) {
+    const size_t start = static_cast<size_t>(at * kRate);
+    const size_t end = seconds > 0 ? start + static_cast<size_t>(seconds * kRate) : x.size();
+    double phase = 0;
+    for (size_t i = start, k = 0; i < end && i < x.size(); ++i, ++k) {
+        const double t = static_cast<double>(k) / kRate;
+        phase += 2 * kPi * (f0 * std::exp(-t * fall) + f1) / kRate;
+        x[i] += level * std::sin(phase) * std::min(1.0, t / attack) * std::exp(-t / decay);
+    }
+}
+
 // ---- the shop's answers ---------------------------------------------------------------------
 
 // Coins dropped on a counter: two bright metallic clinks, then a short shimmer.
@@ -313,12 +327,7 @@ std::vector<double> Coins() {
 // A purchase: a low soft thump and a bright rising two-note chime over it.
 std::vector<double> Purchase() {
     std::vector<double> x(static_cast<size_t>(0.9 * kRate), 0.0);
-    double phase = 0;
-    for (size_t i = 0; i < static_cast<size_t>(0.18 * kRate); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        phase += 2 * kPi * (120.0 * std::exp(-t * 12.0) + 70.0) / kRate;
-        x[i] += 0.7 * std::sin(phase) * std::min(1.0, t / 0.003) * std::exp(-t / 0.05);
-    }
+    Plop(x, 0.0, 0.18, 120.0, 12.0, 70.0, 0.7, 0.003, 0.05);
     Bell(x, 0.02, Midi(79), 0.5, 0.7, 0.18);  // G5
     Bell(x, 0.14, Midi(84), 0.74, 0.8, 0.3);  // C6
     Bell(x, 0.14, Midi(88), 0.74, 0.3, 0.3);  // E6 above it
@@ -404,12 +413,7 @@ std::vector<double> Cut() {
         x[i] += 30.0 * lp * env;
     }
     Squelch(x, static_cast<int>(0.2 * kRate), 0.3, 700, 190, noise);
-    double phase = 0;
-    for (size_t i = static_cast<size_t>(0.3 * kRate), k = 0; i < n; ++i, ++k) {
-        const double t = static_cast<double>(k) / kRate;
-        phase += 2 * kPi * (110.0 * std::exp(-t * 20.0) + 60.0) / kRate;
-        x[i] += 0.35 * std::sin(phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.04);
-    }
+    Plop(x, 0.3, 0.0, 110.0, 20.0, 60.0, 0.35, 0.002, 0.04);
     FadeEdges(x, 0.004, 0.05);
     return x;
 }
@@ -435,12 +439,7 @@ std::vector<double> FillSquish() {
 // A dent filled: a soft, round plop (a falling sine) under two bright bell notes a fifth apart.
 std::vector<double> PlaceFilled() {
     std::vector<double> x(static_cast<size_t>(0.75 * kRate), 0.0);
-    double phase = 0;
-    for (size_t i = 0; i < static_cast<size_t>(0.12 * kRate); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        phase += 2 * kPi * (320.0 * std::exp(-t * 18.0) + 140.0) / kRate;
-        x[i] += 0.6 * std::sin(phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.035);
-    }
+    Plop(x, 0.0, 0.12, 320.0, 18.0, 140.0, 0.6, 0.002, 0.035);
     Bell(x, 0.06, Midi(76), 0.5, 0.45, 0.18);  // E5
     Bell(x, 0.15, Midi(83), 0.55, 0.4, 0.22);  // B5
     FadeEdges(x, 0.001, 0.08);
