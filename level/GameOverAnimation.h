@@ -190,6 +190,7 @@ void GameOverAnimation::Reflect(B& t) {
     t.Field("_starsCount", &A::_starsCount);
     t.Field("_punchedStars", &A::_punchedStars);
     t.Field("_arrivedStars", &A::_arrivedStars);
+    t.Field("_confettiShown", &A::_confettiShown);
     t.Method("SecondPhase", &A::SecondPhase);
     t.Method("ResetAnimation", &A::ResetAnimation);
     t.Method("Test", &A::Test);

@@ -58,6 +58,10 @@ void LevelFlow::Start() {
     Setup();
 }
 
+void LevelFlow::SetMixingUIE(MixingUIE* hud) {
+    _mixingUIE = hud;
+}
+
 const Stage* LevelFlow::CurrentStage() const {
     return _levelMeta ? _levelMeta->GetStage(_stageID) : nullptr;
 }
@@ -115,8 +119,11 @@ void LevelFlow::Setup() {
     if (RestoringController* restoring = _restoringController.get()) restoring->Setup(_levelMeta);
     if (SiliconeCubesController* cubes = _cubesController.get()) cubes->ShowWhiteSilicone();
     _phase = LevelPhase::Feed;
-    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine", _levelIndex + 1,
-                               _levelMeta->FileName(), static_cast<int32_t>(_stageID)));
+    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine{3}", _levelIndex + 1,
+                               _levelMeta->FileName(), static_cast<int32_t>(_stageID),
+                               _isRestart ? fmt::format(" (a restart, attempt {0})",
+                                                        GameInfo::Game::GetLevelPlayAttmept(_levelMeta))
+                                          : std::string()));
 }
 
 void LevelFlow::Fail(const std::string& why) {

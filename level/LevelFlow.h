@@ -55,7 +55,7 @@ public:
 
     // The scene's level tutorial (designer data; none until the scene has one).
     void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
-    void SetMixingUIE(MixingUIE* hud) { _mixingUIE = hud; }
+    void SetMixingUIE(MixingUIE* hud);
 
     LevelPhase Phase() const { return _phase; }
     const LevelMeta* CurrentLevelMeta() const { return _levelMeta; }
