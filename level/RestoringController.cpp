@@ -87,6 +87,7 @@ void RestoringController::Begin(eng::Color mixedColor) {
 
 void RestoringController::MoveTo(DamageID damageID) {
     _damageID = damageID;
+    if (NotYetHint* hint = _notYetHint.get()) hint->Hide();
     eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}", static_cast<int>(_stageID),
                                static_cast<int>(damageID)));
     if (RestoringHUD* hud = _hud.get()) hud->OnDamagedPlaceChanged(_stageID, damageID);
@@ -113,6 +114,13 @@ void RestoringController::OnNextPressed() {
     if (place && !place->IsDone()) {
         eng::Log::Info("Fill the place to the top first");
         SoundManagerLink::PlayEffectNow(SoundManagerLink::kNotYet);
+        if (NotYetHint* hint = _notYetHint.get()) hint->Show();
+        toy->FlashMarker();
+        if (RestoringHUD* hud = _hud.get())
+            for (const auto& ref : hud->DamageIndicators())
+                if (DamageIndicator* indicator = ref.get();
+                    indicator && indicator->StageID() == _stageID && indicator->DamageID() == _damageID)
+                    indicator->Popup();
         return;
     }
     const Stage* stage = levelMeta_->GetStage(_stageID);
@@ -131,6 +139,7 @@ void RestoringController::OnNextPressed() {
 
 void RestoringController::Finish() {
     _isRestoring = false;
+    if (NotYetHint* hint = _notYetHint.get()) hint->Hide();
     if (DamagedToy* toy = _toy.get()) toy->SaveFill();
     if (RestoringHUD* hud = _hud.get()) hud->OnRestoringFinished();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EventsManager.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/ButtonAnimation.h"
@@ -22,6 +23,7 @@
 #include "level/KnifeSystem.h"
 #include "level/LevelFlow.h"
 #include "level/MixingUIE.h"
+#include "level/NotYetHint.h"
 #include "level/RestoringController.h"
 #include "level/TipItem.h"
 #include "mixing/ColorMixer.h"
@@ -388,6 +390,87 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
         EXPECT_EQ(flow->Phase(), LevelPhase::Restored);
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
         EXPECT_FALSE(scene.Logged("Fill the place to the top first"));
+    }
+}
+
+// Screen rectangle of a RectTransform of a screen canvas (laid out in pixels, y up).
+Rect ScreenRect(GameObject& go) {
+    Vector3 c[4];
+    go.GetComponent<RectTransform>()->GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x), std::abs(c[2].y - c[0].y)};
+}
+
+// Next pressed before the place is full answers where the player looks: the bubble above the button,
+// the place's glow flashing wide, its indicator punching. The bubble never covers a place of the bear
+// (each turned toward the camera, as when it is current, with the area a finger rubs) nor the button,
+// at a phone and a tablet size.
+TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    for (const Size& size : {Size{720, 1280, "phone 9:16"}, Size{600, 800, "tablet"}}) {
+        SCOPED_TRACE(size.what);
+        LevelScene scene(size.w, size.h, false);
+        Log::SetEnabled(true);
+        GameInfo::Game::SetLevel(11);  // the last level uses every place of the bear
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(11);
+        silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+        auto* restoring = scene.Find("RestoringArea", "RestoringController")->GetComponent<silicone::RestoringController>();
+        GameObject* next = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NextButton");
+        GameObject* bubble = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NotYetBubble");
+        ASSERT_TRUE(toy && restoring && next && bubble);
+        Camera* camera = scene.Find("RestoringArea", "RestoringCamera")->GetComponent<Camera>();
+        // The restoring phase of the level's first stage, as the flow starts it after the twist.
+        silicone::EventsManager::SendMixingFinished();
+        restoring->Begin(meta->Stages().front().TargetColor());
+        scene.Run(1.0f);
+        ASSERT_TRUE(scene.Tap(*next));
+        EXPECT_TRUE(scene.Logged("Fill the place to the top first"));
+        silicone::NotYetHint* hint = bubble->GetComponent<silicone::NotYetHint>();
+        EXPECT_EQ(hint->ShownCount(), 1);
+        EXPECT_TRUE(hint->IsShown());
+        EXPECT_EQ(restoring->HUD()->DamageIndicators().front()->PunchCount(), 1);
+        // The glow pulses wider than its resting pulse for a moment, then calms down.
+        Transform* marker = &scene.Find("RestoringArea", "PlaceMarker")->transform();
+        const float rest = 2.6f * toy->CurrentPlace()->Radius() * toy->transform().lossyScale().x;
+        for (int i = 0; i < 50; ++i) {
+            scene.engine.Frame(1.0f / 60.0f);
+            EXPECT_GT(marker->localScale().x, rest * 1.16f) << "frame " << i;
+        }
+        scene.Run(2.5f);
+        EXPECT_FALSE(hint->IsShown());
+        EXPECT_LT(marker->localScale().x, rest * 1.16f);
+
+        const Rect hintArea = ScreenRect(*bubble);
+        const Rect button = ScreenRect(*next);
+        EXPECT_FALSE(Overlap(hintArea, button));
+        EXPECT_GE(hintArea.x, 0.0f);
+        EXPECT_LE(hintArea.x + hintArea.width, float(size.w));
+        for (const silicone::Stage& stage : meta->Stages())
+            for (const silicone::DamageSettings& damage : stage.GetDamageSettingsList()) {
+                SCOPED_TRACE("place " + std::to_string(int(stage.GetStageID())) + "_" +
+                             std::to_string(int(damage.GetDamageID())));
+                ASSERT_TRUE(toy->SetCurrentPlace(stage.GetStageID(), damage.GetDamageID()));
+                scene.Run(0.8f);
+                const silicone::DamagePlace* place = toy->CurrentPlace();
+                const Vector3 at = place->transform().position();
+                const float r = place->Radius() * 1.25f * toy->transform().lossyScale().x;
+                Rect area{0, 0, 0, 0};
+                for (const Vector3& d : {camera->transform().right(), camera->transform().up()})
+                    for (float sign : {-1.0f, 1.0f}) {
+                        const Vector3 p = camera->WorldToScreenPoint(at + d * (r * sign));
+                        area = Union(area, Rect{p.x, p.y, 0.01f, 0.01f});
+                    }
+                EXPECT_GT(area.y, 0.0f);
+                EXPECT_FALSE(Overlap(hintArea, area))
+                    << "the bubble (" << hintArea.x << ", " << hintArea.y << ", " << hintArea.width << " x "
+                    << hintArea.height << ") covers the place (" << area.x << ", " << area.y << ", " << area.width
+                    << " x " << area.height << ")";
+                EXPECT_FALSE(Overlap(button, area)) << "the Next button covers the place";
+            }
     }
 }
 
