@@ -88,11 +88,17 @@ void RestoringController::Begin(eng::Color mixedColor) {
 void RestoringController::MoveTo(DamageID damageID) {
     _damageID = damageID;
     if (NotYetHint* hint = _notYetHint.get()) hint->Hide();
-    eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}", static_cast<int>(_stageID),
-                               static_cast<int>(damageID)));
     if (RestoringHUD* hud = _hud.get()) hud->OnDamagedPlaceChanged(_stageID, damageID);
-    if (DamagedToy* toy = _toy.get()) {
-        toy->SetCurrentPlace(_stageID, damageID);
+    DamagedToy* toy = _toy.get();
+    if (toy) toy->SetCurrentPlace(_stageID, damageID);
+    // A place the player left part way shows how far it got.
+    const DamagePlace* current = toy ? toy->CurrentPlace() : nullptr;
+    const std::string filled = current && current->Fill() > 0.0f && !current->IsDone()
+                                   ? fmt::format(", filled {0:.0f} %", current->Fill() * 100.0f)
+                                   : std::string();
+    eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}{2}", static_cast<int>(_stageID),
+                               static_cast<int>(damageID), filled));
+    if (toy) {
         if (DamagePlace* place = toy->CurrentPlace(); place && place->IsDone()) OnPlaceFilled(_stageID, damageID);
     }
     shownFill_ = -1.0f;
