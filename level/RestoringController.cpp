@@ -80,9 +80,10 @@ void RestoringController::Begin(eng::Color mixedColor) {
         GameInfo::Level::SetLevel(levelMeta_, _stageID, damage);
     }
     _isRestoring = true;
-    if (DamagedToy* toy = _toy.get()) toy->SetFillColor(mixedColor);
     if (RestoringHUD* hud = _hud.get()) hud->ShowHideContainer();
     MoveTo(damage);
+    // The new stage's places take the new mix; the earlier stages' keep the colour they were filled with.
+    if (DamagedToy* toy = _toy.get()) toy->SetFillColor(mixedColor);
 }
 
 void RestoringController::MoveTo(DamageID damageID) {

@@ -315,7 +315,8 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
 // Every level of the catalogue played to its end as a player would, through the pointer: the white lump
 // in, the recipe's cubes, Next, the knife dragged along its line, then on the restoring bear every place
 // of the stage rubbed full and Next / Complete tapped, stage after stage, until the flow hands over to
-// game over. Each stage's places come in the level's order, and their fills are saved at 1.
+// game over. Each stage's places come in the level's order, their fills are saved at 1, and they keep
+// the colour they were filled with through the later stages.
 TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
     LevelScene scene(720, 1280, false);
     Log::SetEnabled(true);
@@ -333,6 +334,8 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
         silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
         GameObject* restoringNext = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NextButton");
         ASSERT_TRUE(toy && restoringNext);
+        // Each place as it was filled, with the colour it took.
+        std::vector<std::pair<silicone::DamagePlace*, Color>> filled;
         for (const silicone::Stage& stage : meta->Stages()) {
             const int stageNumber = static_cast<int>(stage.GetStageID());
             SCOPED_TRACE("stage " + std::to_string(stageNumber));
@@ -381,6 +384,7 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
                                       [&] { return place->IsDone(); }))
                     << "the press on the place reaches the bear";
                 ASSERT_TRUE(place->IsDone());
+                filled.push_back({place, place->Color()});
                 const auto* saved = GameInfo::Game::GetLevelData(meta)->GetStageData(stage.GetStageID());
                 EXPECT_FLOAT_EQ(saved->GetDamageData(damage.GetDamageID())->Fill(), 1.0f);
                 ASSERT_TRUE(scene.Tap(*restoringNext)) << "Next reaches its button";
@@ -389,6 +393,9 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
         }
         EXPECT_EQ(flow->Phase(), LevelPhase::Restored);
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
+        // A later stage's mix never recolours the places filled before it.
+        for (const auto& [place, color] : filled)
+            EXPECT_EQ(place->Color(), color) << place->gameObject().name() << " changed colour";
         EXPECT_FALSE(scene.Logged("Fill the place to the top first"));
     }
 }
