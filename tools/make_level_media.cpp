@@ -1,6 +1,6 @@
-// Writes the level scene's interface icons: one atlas page (LevelUI.png, 512 x 128, four cells of 128)
-// with a tick, a cross, a house (the home button) and a ring (the swatch frame), white with coverage in
-// alpha so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
+// Writes the level mode's interface icons: one atlas page (LevelUI.png, 768 x 128, six cells of 128)
+// with a tick, a cross, a house (the home button), a ring (the swatch frame), a star (stars won) and a
+// gear (the settings button), white with coverage in alpha so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
 //   make_level_media OUTDIR
 #include <stb/stb_image_write.h>
 
@@ -50,6 +50,35 @@ float Ring(P p) {
     return std::abs(std::hypot(p.x - 64.0f, p.y - 64.0f) - 56.0f) - 6.0f;
 }
 
+// A five-pointed star with slightly rounded points.
+float Star(P p) {
+    constexpr float kPi = 3.14159265f;
+    const float x = p.x - 64.0f, y = 64.0f - p.y + 4.0f;
+    // Fold the plane into one of ten wedges, then measure against the edge from a point to a notch.
+    float a = std::atan2(x, y);
+    const float wedge = kPi / 5.0f;
+    a = std::fmod(a + 2.0f * kPi, 2.0f * wedge);
+    if (a > wedge) a = 2.0f * wedge - a;
+    const float r = std::hypot(x, y);
+    const P q{r * std::sin(a), r * std::cos(a)};
+    const float outer = 58.0f, inner = 25.0f;
+    const P tip{0.0f, outer}, notch{inner * std::sin(wedge), inner * std::cos(wedge)};
+    // Inside when q is on the centre's side of the tip-notch line.
+    const float ex = notch.x - tip.x, ey = notch.y - tip.y, len = std::hypot(ex, ey);
+    const float side = ((q.x - tip.x) * ey - (q.y - tip.y) * ex) / len;
+    return -side + 2.0f;
+}
+// A gear: a toothed disc with a hole.
+float Gear(P p) {
+    const float x = p.x - 64.0f, y = p.y - 64.0f;
+    const float r = std::hypot(x, y);
+    const float a = std::atan2(y, x);
+    const float teeth = std::cos(a * 8.0f) > 0.2f ? 56.0f : 44.0f;
+    const float body = r - teeth;
+    const float hole = 18.0f - r;
+    return std::max(body, hole);
+}
+
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int w, int h) {
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
         std::fprintf(stderr, "make_level_media: cannot write %s\n", file.string().c_str());
@@ -59,8 +88,8 @@ bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, 
 }
 
 std::vector<uint8_t> Icons() {
-    float (*shapes[])(P) = {Tick, Cross, House, Ring};
-    const int w = kCell * 4, h = kCell;
+    float (*shapes[])(P) = {Tick, Cross, House, Ring, Star, Gear};
+    const int w = kCell * 6, h = kCell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -108,6 +137,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    const bool ok = Write(out / "LevelUI.png", Icons(), kCell * 4, kCell) && Write(out / "TableWood.png", Wood(), 256, 256);
+    const bool ok = Write(out / "LevelUI.png", Icons(), kCell * 6, kCell) && Write(out / "TableWood.png", Wood(), 256, 256);
     return ok ? 0 : 1;
 }
