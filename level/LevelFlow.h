@@ -20,6 +20,7 @@ namespace silicone {
 class CameraChanger;
 class KnifeSystem;
 class LevelMeta;
+class MixingSceneTEMP;
 class MixingUIE;
 class RestoringController;
 class SiliconeCubesController;
@@ -72,12 +73,17 @@ private:
     void OnMixingFinished();
     void StartRestoring();
     void OnStageRestored(StageID stageID);
+    // The provisional select panel: a chosen level becomes the current one and is set up; a chosen
+    // stage (already in the record) starts over from its white lump.
+    void OnLevelChoosed(const LevelMeta* levelMeta);
+    void OnStageChosen();
 
     eng::Ref<MixingUIE> _mixingUIE;
     eng::Ref<RestoringController> _restoringController;
     eng::Ref<CameraChanger> _cameraChanger;
     eng::Ref<KnifeSystem> _knifeSystem;
     eng::Ref<SiliconeCubesController> _cubesController;
+    eng::Ref<MixingSceneTEMP> _selectPanel;
     // The level tutorial of the scene, when it has one: it runs on level 1 until it has been done.
     eng::Ref<eng::GameObject> _levelTutorial;
     int32_t machineID = 5;
@@ -103,6 +109,7 @@ void LevelFlow::Reflect(B& t) {
     t.Field("_cubesController", &LevelFlow::_cubesController);
     t.Field("_restoringController", &LevelFlow::_restoringController);
     t.Field("_cameraChanger", &LevelFlow::_cameraChanger);
+    t.Field("_selectPanel", &LevelFlow::_selectPanel);
     t.Field("_levelTutorial", &LevelFlow::_levelTutorial);
     t.Field("machineID", &LevelFlow::machineID);
     t.Field("_menuScene", &LevelFlow::_menuScene);
