@@ -53,6 +53,10 @@ void LevelGridUIE::Open() {
     _isLoading = false;
     CreateCards();
     SetMessage(_hint);
+    int32_t locked = 0;
+    for (const auto& card : _cards)
+        if (card && card->IsLocked()) ++locked;
+    eng::Log::Info(fmt::format("LevelGrid: open, {0} levels, {1} locked", _cards.size(), locked));
     if (WindowPopupAnimation* popup = _popup.get()) popup->PlayAnimation();
 }
 

@@ -23,8 +23,12 @@ bool MainMenuUIE::ShopTutorialDone() const {
 void MainMenuUIE::Awake() {
     const bool firstOfRun = !menuShown_;
     menuShown_ = true;
-    // Only the run's first menu: a player who comes back from the shop mid-tutorial stays here.
-    if (!firstOfRun || ShopTutorialDone()) return;
+    // Only the run's first menu, and not when the menu itself was asked for (--scene MainMenu): a
+    // player who comes back from the shop mid-tutorial stays here.
+    if (!firstOfRun || ShopTutorialDone() || engine().options.startScene == "MainMenu") {
+        eng::Log::Info("MainMenu: shown");
+        return;
+    }
     _sentToShop = true;
     print("first launch: straight to the shop");
     // A direct switch: the change applies before this frame is drawn, so the menu never shows.

@@ -51,6 +51,7 @@ void SettingsUIE::OnMusicPressed() {
         sounds->SetMusicOn(on);
     else
         PlayerSettings::StoreSwitch(engine(), "MusicOn", on);
+    LogChange("music", on);
     Refresh();
 }
 
@@ -60,11 +61,14 @@ void SettingsUIE::OnSoundPressed() {
         sounds->SetSoundOn(on);
     else
         PlayerSettings::StoreSwitch(engine(), "SoundOn", on);
+    LogChange("sound", on);
     Refresh();
 }
 
 void SettingsUIE::OnVibrationPressed() {
-    PlayerSettings::SetVibrationOn(engine(), !PlayerSettings::IsVibrationOn(engine()));
+    const bool on = !PlayerSettings::IsVibrationOn(engine());
+    PlayerSettings::SetVibrationOn(engine(), on);
+    LogChange("vibration", on);
     Refresh();
 }
 
@@ -80,7 +84,12 @@ void SettingsUIE::OnQualityPressed() {
             next = *(it + 1);
     }
     PlayerSettings::SetRenderQualityOverride(engine(), next);
+    eng::Log::Info("Settings: graphics " + (next.empty() ? std::string("automatic") : next));
     Refresh();
+}
+
+void SettingsUIE::LogChange(const char* name, bool on) const {
+    eng::Log::Info(std::string("Settings: ") + name + (on ? " on" : " off"));
 }
 
 void SettingsUIE::ShowSwitch(eng::Text* label, eng::Image* back, const char* name, bool on) const {

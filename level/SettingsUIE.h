@@ -36,6 +36,7 @@ public:
     void Start() override;
 
 private:
+    void LogChange(const char* name, bool on) const;
     void ShowSwitch(eng::Text* label, eng::Image* back, const char* name, bool on) const;
 
     eng::Ref<eng::GameObject> _window;
