@@ -323,6 +323,7 @@ void LevelFlow::OnStageRestored(StageID stageID) {
     if (restoring) restoring->Finish();
     if (CameraChanger* changer = _cameraChanger.get()) changer->OnRestoringFinished();
     if (MixingUIE* hud = _mixingUIE.get()) hud->OnRestoringFinished();
+    if (GameOverUIE* screen = _gameOverUIE.get()) screen->OnRestoringFinished();
     _stageID = next.GetStageID();
     _phase = LevelPhase::Feed;
     if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);

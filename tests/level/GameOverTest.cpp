@@ -12,6 +12,7 @@
 #include "level/GameOverAnimation.h"
 #include "level/GameOverUIE.h"
 #include "level/LevelFlow.h"
+#include "level/StarAnimation.h"
 #include "mixing/SoundManagerLink.h"
 #include "platform/prefab.h"
 #include "platform/tween.h"
@@ -350,6 +351,59 @@ TEST_F(GameOver, TheLevelFlowReadsTheRestartFlagBeforeTheScreenClearsIt) {
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->IsRestart());
     EXPECT_FALSE(GameInfo::Game::IsRestart);
+}
+
+// A single star: it pops up to its size, flies into the target after its delay, and its arrival adds
+// one unit with one currency event and its own end event; the star goes back hidden to its place,
+// while the target's punch plays on to its end rather than being cut off by that reset.
+TEST_F(GameOver, ASingleStarPopsUpFliesInAddsOneAndGoesBackWhileTheTargetPunchPlaysOn) {
+    eng::json star = {{"name", "Star"}, {"components", {Rect(30, 40, 100, 100), Img("starImage")}}};
+    star["components"][0]["id"] = "star";
+    eng::json target = {{"name", "Target"}, {"components", {Rect(0, 0, 80, 80), Img("targetImage")}}};
+    target["components"][0]["id"] = "target";
+    eng::json root = {
+        {"name", "Reward"},
+        {"components", {{{"type", "RectTransform"}}}},
+        {"children",
+         {{{"name", "Single"},
+           {"components",
+            {Rect(0, 0),
+             {{"type", "StarAnimation"},
+              {"fields", {{"_starRT", Ref("star")}, {"_targetRT", Ref("target")}, {"_moveDelay", 0.5}}}}}},
+           {"children", {star}}},
+          {{"name", "Holder"}, {"components", {Rect(200, 300)}}, {"children", {target}}}}}};
+    eng::GameObject* reward = Make(root);
+    auto* single = reward->transform().Find("Single")->gameObject().GetComponent<silicone::StarAnimation>();
+    eng::Transform& starT = reward->transform().Find("Single/Star")->gameObject().transform();
+    eng::Transform& targetT = reward->transform().Find("Holder/Target")->gameObject().transform();
+    eng::Transform* home = starT.parent();
+    Run(0.05f);
+    EXPECT_FLOAT_EQ(starT.localScale().x, 0.0f) << "hidden until it is won";
+    int ended = 0;
+    single->OnAnimationEndedEvent().AddListener(this, [&] { ++ended; });
+    const int start = GameInfo::User::Money();
+    single->StartAnimation();
+    Run(0.45f);
+    EXPECT_NEAR(starT.localScale().x, 1.0f, 1e-3f) << "popped up to its recorded size";
+    EXPECT_EQ(starT.parent(), home);
+    Run(0.3f);
+    EXPECT_EQ(starT.parent(), targetT.parent()) << "flying inside the target's parent";
+    EXPECT_EQ(GameInfo::User::Money(), start);
+    Run(0.4f);
+    EXPECT_EQ(GameInfo::User::Money(), start + 1);
+    EXPECT_EQ(currencyEvents, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(starT.parent(), home);
+    EXPECT_FLOAT_EQ(starT.localScale().x, 0.0f);
+    EXPECT_NEAR(starT.localPosition().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(starT.localPosition().y, 40.0f, 1e-3f);
+    EXPECT_TRUE(single->IsTargetPunching()) << "the reset leaves the target's punch running";
+    Run(0.5f);
+    EXPECT_FALSE(single->IsTargetPunching());
+    EXPECT_NEAR(targetT.localScale().x, 1.0f, 1e-5f) << "the punch ends at rest";
+    Run(2.0f);
+    EXPECT_EQ(GameInfo::User::Money(), start + 1) << "one star, one unit";
+    single->OnAnimationEndedEvent().RemoveListener(this);
 }
 
 }  // namespace

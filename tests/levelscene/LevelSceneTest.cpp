@@ -315,8 +315,8 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
 // Every level of the catalogue played to its end as a player would, through the pointer: the white lump
 // in, the recipe's cubes, Next, the knife dragged along its line, then on the restoring bear every place
 // of the stage rubbed full and Next / Complete tapped, stage after stage, until the flow hands over to
-// game over. Each stage's places come in the level's order, their fills are saved at 1, and they keep
-// the colour they were filled with through the later stages.
+// game over with three stars. Each stage's places come in the level's order, their fills are saved at
+// 1, and they keep the colour they were filled with through the later stages.
 TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
     LevelScene scene(720, 1280, false);
     Log::SetEnabled(true);
@@ -391,8 +391,10 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
             }
             scene.Run(1.0f);
         }
-        EXPECT_EQ(flow->Phase(), LevelPhase::Restored);
+        EXPECT_EQ(flow->Phase(), LevelPhase::GameOver);
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
+        EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " won with 3 stars"))
+            << "the recipe earns three stars";
         // A later stage's mix never recolours the places filled before it.
         for (const auto& [place, color] : filled)
             EXPECT_EQ(place->Color(), color) << place->gameObject().name() << " changed colour";
