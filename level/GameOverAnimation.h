@@ -50,8 +50,12 @@ public:
     bool IsConfettiShown() const { return _confettiShown; }
     eng::CanvasGroup* MenuCG() const { return _menuCG.get(); }
     eng::CanvasGroup* ButtonsCG() const { return _buttonsCG.get(); }
-    eng::RectTransform* StarRT(int i) const { return i >= 0 && i < int(_starsRT.size()) ? _starsRT[i].get() : nullptr; }
-    eng::Image* StarFill(int i) const { return i >= 0 && i < int(_starsFill.size()) ? _starsFill[i].get() : nullptr; }
+    eng::RectTransform* StarRT(int i) const {
+        return i >= 0 && i < int(_starsRT.size()) ? _starsRT[i].get() : nullptr;
+    }
+    eng::Image* StarFill(int i) const {
+        return i >= 0 && i < int(_starsFill.size()) ? _starsFill[i].get() : nullptr;
+    }
     eng::RectTransform* TargetStarRT() const { return _targetStarRT.get(); }
 
     void Start() override;

@@ -61,7 +61,8 @@ void StarAnimation::StartAnimation() {
     // A star started again while it flies goes back first.
     CancelInvoke("MoveStar");
     CancelInvoke("StarTargetPopup");
-    if (eng::RectTransform* star = _starRT.get(); star && star->transform().parent() != &transform()) ResetStar();
+    if (eng::RectTransform* star = _starRT.get(); star && star->transform().parent() != &transform())
+        ResetStar();
     Fade();
     Invoke("MoveStar", _moveDelay);
 }

@@ -41,7 +41,8 @@ eng::json Rect(float x, float y, float w = 100, float h = 100) {
             {"fields", {{"anchoredPosition", {{"x", x}, {"y", y}}}, {"sizeDelta", {{"x", w}, {"y", h}}}}}};
 }
 eng::json Img(const std::string& id, float alpha = 1.0f) {
-    return {{"type", "Image"}, {"id", id}, {"fields", {{"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", alpha}}}}}};
+    return {
+        {"type", "Image"}, {"id", id}, {"fields", {{"color", {{"r", 1}, {"g", 1}, {"b", 1}, {"a", alpha}}}}}};
 }
 eng::json Ref(const std::string& id) {
     return {{"ref", id}};
@@ -69,7 +70,8 @@ eng::json Screen(const std::string& name = "GameOver") {
     children.push_back({{"name", "LoseTitle"}, {"components", {Rect(0, 400), Img("loseTitle")}}});
     eng::json target = {{"name", "TargetStar"}, {"components", {Rect(0, 0, 80, 80), Img("targetImage")}}};
     target["components"][0]["id"] = "target";
-    children.push_back({{"name", "TargetHolder"}, {"components", {Rect(-60, -20, 80, 80)}}, {"children", {target}}});
+    children.push_back(
+        {{"name", "TargetHolder"}, {"components", {Rect(-60, -20, 80, 80)}}, {"children", {target}}});
     children.push_back(
         {{"name", "Buttons"},
          {"components",
@@ -77,7 +79,9 @@ eng::json Screen(const std::string& name = "GameOver") {
            {{"type", "CanvasGroup"}, {"id", "buttonsCG"}, {"fields", {{"alpha", 0}}}}}},
          {"children",
           {{{"name", "Next"}, {"id", "next"}, {"components", {Rect(140, 0), Img("nextImage")}}},
-           {{"name", "TryAgain"}, {"id", "tryAgain"}, {"components", {Rect(-140, 0), Img("tryAgainImage")}}}}}});
+           {{"name", "TryAgain"},
+            {"id", "tryAgain"},
+            {"components", {Rect(-140, 0), Img("tryAgainImage")}}}}}});
     panel["children"] = children;
     return {
         {"name", name},
@@ -114,7 +118,8 @@ eng::json Screen(const std::string& name = "GameOver") {
           {{"name", "Confetti"},
            {"id", "confetti"},
            {"active", false},
-           {"components", {{{"type", "ParticleSystem"}, {"id", "confettiPS"}, {"fields", {{"playOnAwake", false}}}}}}}}}};
+           {"components",
+            {{{"type", "ParticleSystem"}, {"id", "confettiPS"}, {"fields", {{"playOnAwake", false}}}}}}}}}};
 }
 
 class GameOver : public ::testing::Test {
@@ -122,7 +127,13 @@ protected:
     GameOver() : world(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
         eng::TweenManager::Of(world.engine);
         world.data->LoadData();
-        world.AddGameInfo({silicone::test::MakeLevel("Level_A", {1})});
+        // One playable stage, so a level flow in the fixture sets up instead of leaving.
+        const std::vector<silicone::ColorSettings> colors{{eng::Color(0.9f, 0.2f, 0.2f, 1.0f), 1, true}};
+        std::vector<silicone::Stage> stages{
+            silicone::Stage(silicone::StageID::Stage_1, eng::Color(0.9f, 0.5f, 0.5f, 1.0f), colors,
+                            {silicone::DamageSettings(silicone::DamageID::Damage_1)})};
+        world.AddGameInfo(
+            {std::make_shared<const silicone::LevelMeta>("Level_A", "Level_A", std::move(stages))});
         SoundManagerLink::SetCurrent(&jingles);
         EventsManager().Add(this, [this] { ++currencyEvents; });
     }
@@ -188,9 +199,9 @@ TEST_F(GameOver, EachStarCountShowsItsTitleButtonsJingleStarsRaysAndConfetti) {
         EXPECT_TRUE(jingles.played.empty());
         Run(3.1f);
         const bool win = c.shown > 0;
-        EXPECT_EQ(c.given != c.shown, world.Logged("GameOverUIE.OnStarsCalculated: star count " +
-                                                   std::to_string(c.given) + " is outside 0 to 3, clamped to " +
-                                                   std::to_string(c.shown)));
+        EXPECT_EQ(c.given != c.shown,
+                  world.Logged("GameOverUIE.OnStarsCalculated: star count " + std::to_string(c.given) +
+                               " is outside 0 to 3, clamped to " + std::to_string(c.shown)));
         ASSERT_EQ(jingles.played.size(), 1u);
         EXPECT_EQ(jingles.played[0], win ? SoundManagerLink::kVictoryJingle : SoundManagerLink::kFailJingle);
         EXPECT_EQ(Child("Panel/Buttons/Next")->activeSelf(), win);
@@ -344,13 +355,42 @@ TEST_F(GameOver, StartingTheAnimationAgainMidFlightResetsEveryStar) {
 // screen's creation hook then clears.
 TEST_F(GameOver, TheLevelFlowReadsTheRestartFlagBeforeTheScreenClearsIt) {
     GameInfo::Game::IsRestart = true;
-    eng::json scene = {{"name", "Level"},
-                       {"children", {{{"name", "LevelFlow"}, {"components", {{{"type", "LevelFlow"}}}}}, Screen()}}};
+    eng::json scene = {
+        {"name", "Level"},
+        {"children", {{{"name", "LevelFlow"}, {"components", {{{"type", "LevelFlow"}}}}}, Screen()}}};
     eng::GameObject* level = Make(scene);
     silicone::LevelFlow* flow = level->GetComponentInChildren<silicone::LevelFlow>();
     ASSERT_NE(flow, nullptr);
     EXPECT_TRUE(flow->IsRestart());
     EXPECT_FALSE(GameInfo::Game::IsRestart);
+}
+
+// Home and the screen's buttons share the flow's one way out: after Home, neither Try Again nor Next
+// does anything.
+TEST_F(GameOver, AfterHomeNeitherTryAgainNorNextLeavesAgain) {
+    eng::json scene = {
+        {"name", "Level"},
+        {"children", {{{"name", "LevelFlow"}, {"components", {{{"type", "LevelFlow"}}}}}, Screen()}}};
+    eng::GameObject* level = Make(scene);
+    silicone::LevelFlow* flow = level->GetComponentInChildren<silicone::LevelFlow>();
+    screen = level->GetComponentInChildren<GameOverUIE>();
+    ASSERT_TRUE(flow && screen);
+    Run(0.05f);
+    screen->OnStarsCalculated(1);
+    screen->OnGameOver();
+    Run(3.0f);
+    ASSERT_TRUE(screen->ButtonsAnswer());
+    world.lines.clear();
+    flow->OnHomePressed();
+    flow->OnHomePressed();
+    EXPECT_EQ(world.CountLogged("couldn't be loaded"), 1) << "one scene change for Home, once";
+    screen->OnTryAgainPressed();
+    screen->OnNextLevelPressed();
+    Run(3.0f);
+    EXPECT_EQ(world.CountLogged("couldn't be loaded"), 1);
+    EXPECT_FALSE(GameInfo::Game::IsRestart);
+    EXPECT_FALSE(screen->IsChoiceMade());
+    EXPECT_EQ(currencyEvents, 0);
 }
 
 // A single star: it pops up to its size, flies into the target after its delay, and its arrival adds

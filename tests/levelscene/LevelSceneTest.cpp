@@ -35,6 +35,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -400,6 +401,23 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
             EXPECT_EQ(place->Color(), color) << place->gameObject().name() << " changed colour";
         EXPECT_FALSE(scene.Logged("Fill the place to the top first"));
     }
+    // After the catalogue's last level, Next flies the stars and goes to the menu (not back to level 1),
+    // with the home button pressed in the same moment answered by nothing more.
+    scene.Run(3.0f);
+    GameObject* next = scene.Find("GameOverUI", "Panel/Buttons/Row/NextButton");
+    GameObject* home = scene.Find("GameOverUI", "Panel/Buttons/HomeButton");
+    ASSERT_TRUE(next && home);
+    const int money = GameInfo::User::Money();
+    // A returning player (the shop's tutorial done) stays on the menu.
+    Prefs::Of(scene.engine)->SetInt("TutorialDone", 1);
+    ASSERT_TRUE(scene.Tap(*next)) << "Next on the game-over screen takes the tap";
+    scene.Run(0.2f);
+    EXPECT_FALSE(scene.Tap(*home)) << "the buttons no longer take taps once Next is pressed";
+    scene.Run(5.0f);
+    EXPECT_EQ(GameInfo::User::Money(), money + 3);
+    EXPECT_EQ(GameInfo::Game::CurrentLevel(), count - 1);
+    ASSERT_NE(scene.engine.scenes.GetActiveScene(), nullptr);
+    EXPECT_EQ(scene.engine.scenes.GetActiveScene()->name(), "MainMenu");
 }
 
 // Screen rectangle of a RectTransform of a screen canvas (laid out in pixels, y up).
