@@ -245,6 +245,9 @@ eng::Routine GameOverAnimation::MoveStars() {
         StarTargetPopup(i);
         co_await eng::WaitForSeconds{_starMoveDelay};
     }
+    // What follows (the next scene behind the loading screen's fade) starts now; the screen stays up
+    // meanwhile and is reset after the wait, so it never vanishes before something covers it.
+    onLastStarArrived.Invoke();
     co_await eng::WaitForSeconds{kFlightEndWait};
     ResetAnimation();
     onSecondPhaseFinished.Invoke();

@@ -35,7 +35,9 @@ public:
     void ResetAnimation();
     void Test();
 
-    // After the flight's last arrival and the wait that follows, once the screen has been reset.
+    // After the flight's last arrival (at once when no star flies), before the wait and the reset.
+    eng::Action<> onLastStarArrived;
+    // After the wait that follows the last arrival, once the screen has been reset.
     eng::Action<> onSecondPhaseFinished;
     // At each star's arrival in the target, after its unit of money was added (the star's index).
     eng::Action<int32_t> onStarArrived;

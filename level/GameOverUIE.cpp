@@ -24,12 +24,12 @@ void GameOverUIE::Awake() {
 
 void GameOverUIE::Start() {
     if (GameOverAnimation* animation = _gameOverAnimation.get())
-        animation->onSecondPhaseFinished.Add(this, &GameOverUIE::OnSecondPhaseFinished);
+        animation->onLastStarArrived.Add(this, &GameOverUIE::OnSecondPhaseFinished);
 }
 
 void GameOverUIE::OnDestroy() {
     if (GameOverAnimation* animation = _gameOverAnimation.get())
-        animation->onSecondPhaseFinished.Remove(this, &GameOverUIE::OnSecondPhaseFinished);
+        animation->onLastStarArrived.Remove(this, &GameOverUIE::OnSecondPhaseFinished);
     _menuTW.Kill();
 }
 

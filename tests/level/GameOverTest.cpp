@@ -260,6 +260,7 @@ TEST_F(GameOver, NextWithTwoStarsAddsExactlyTwoOneAtEachArrivalWithAnEventEach) 
     Run(0.1f);
     EXPECT_EQ(GameInfo::User::Money(), start + 1);
     EXPECT_EQ(currencyEvents, 1);
+    EXPECT_EQ(finished, 0) << "the way on waits for the last star";
     Run(3.0f);
     EXPECT_EQ(GameInfo::User::Money(), start + 2);
     EXPECT_EQ(currencyEvents, 2);
