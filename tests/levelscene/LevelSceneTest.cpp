@@ -392,7 +392,7 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
             }
             scene.Run(1.0f);
         }
-        EXPECT_EQ(flow->Phase(), LevelPhase::GameOver);
+        EXPECT_EQ(flow->Phase(), LevelPhase::GameOver) << "game over follows the last stage";
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " won with 3 stars"))
             << "the recipe earns three stars";
