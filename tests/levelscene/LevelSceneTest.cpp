@@ -408,7 +408,8 @@ Rect ScreenRect(GameObject& go) {
 }
 
 // Next pressed before the place is full answers where the player looks: the bubble above the button,
-// the place's glow flashing wide, its indicator punching. The bubble never covers a place of the bear
+// the place's glow flashing wide, its indicator punching. Every indicator of the longest level is on
+// screen. The bubble never covers a place of the bear
 // (each turned toward the camera, as when it is current, with the area a finger rubs) nor the button,
 // at a phone and a tablet size.
 TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
@@ -451,6 +452,14 @@ TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
         EXPECT_FALSE(hint->IsShown());
         EXPECT_LT(marker->localScale().x, rest * 1.16f);
 
+        // The row shows every place of the level, nine here, inside the screen.
+        scene.Run(0.5f);
+        ASSERT_EQ(restoring->HUD()->DamageIndicators().size(), 9u);
+        for (const auto& indicator : restoring->HUD()->DamageIndicators()) {
+            const Rect r = ScreenRect(indicator->gameObject());
+            EXPECT_GE(r.x, 0.0f) << indicator->gameObject().name();
+            EXPECT_LE(r.x + r.width, float(size.w)) << "an indicator runs off the screen's right edge";
+        }
         const Rect hintArea = ScreenRect(*bubble);
         const Rect button = ScreenRect(*next);
         EXPECT_FALSE(Overlap(hintArea, button));
