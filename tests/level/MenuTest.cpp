@@ -15,8 +15,10 @@
 #include "level/FilledStatusUIE.h"
 #include "level/LevelButtonTEMP.h"
 #include "level/LevelCardUIE.h"
+#include "level/LevelFlow.h"
 #include "level/LevelGridUIE.h"
 #include "level/MixingSceneTEMP.h"
+#include "level/MixingUIE.h"
 #include "level/StageButtonTEMP.h"
 #include "platform/haptics.h"
 #include "platform/prefab.h"
@@ -241,6 +243,32 @@ TEST(SelectPanel, AStageButtonRecordsFirstThenSendsTheStageThenTheClearEvent) {
     EventsManager::OnStageChanged.Remove(&key);
     EventsManager::OnClearSilicone.Remove(&key);
     EXPECT_EQ(seen, (std::vector<std::string>{"stage 2/2", "clear 5 2/2"}));
+    world.engine.Shutdown();
+}
+
+// A level button's choice is the level played: the flow makes it current and sets the mixing HUD up on it
+// while the lump waits; the level label follows.
+TEST(SelectPanel, TheFlowPlaysTheChosenLevel) {
+    MenuWorld world("panel-flow");
+    std::vector<silicone::ColorSettings> colors{{eng::Color(0.9f, 0.2f, 0.2f, 1.0f), 1, true}};
+    auto level = [&](const std::string& name) {
+        std::vector<silicone::Stage> stages{silicone::Stage(StageID::Stage_1, eng::Color(0.9f, 0.5f, 0.5f, 1.0f), colors,
+                                                            {silicone::DamageSettings(DamageID::Damage_1)})};
+        return std::make_shared<const LevelMeta>(name, name, std::move(stages));
+    };
+    auto a = level("Level_A"), b = level("Level_B");
+    world.AddGameInfo({a, b});
+    silicone::MixingUIE* hud = eng::GameObject::Create("MixingHUD")->AddComponent<silicone::MixingUIE>();
+    silicone::LevelFlow* flow = eng::GameObject::Create("LevelFlow")->AddComponent<silicone::LevelFlow>();
+    flow->SetMixingUIE(hud);
+    flow->Setup();
+    ASSERT_EQ(flow->CurrentLevelMeta(), a.get());
+    EventsManager::SendLevelChoosed(b.get());
+    EXPECT_EQ(GameInfo::Game::CurrentLevel(), 1);
+    EXPECT_EQ(flow->CurrentLevelMeta(), b.get());
+    EXPECT_EQ(hud->GetLevelMeta(), b.get());
+    EXPECT_EQ(flow->Phase(), silicone::LevelPhase::Feed);
+    EXPECT_TRUE(world.Logged("LevelFlow: level 2 (Level_B), stage 1: feed the machine"));
     world.engine.Shutdown();
 }
 
