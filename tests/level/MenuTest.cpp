@@ -93,9 +93,20 @@ public:
     }
 };
 
-std::shared_ptr<LevelMeta> Tinted(const std::string& name, std::vector<int> damages) {
-    auto level = std::const_pointer_cast<LevelMeta>(MakeLevel(name, std::move(damages)));
-    return level;
+eng::Color TargetOf(size_t stage) {
+    return eng::Color(0.2f + 0.3f * float(stage), 0.8f - 0.25f * float(stage), 0.4f, 1.0f);
+}
+
+// A level with stages of the given numbers of damaged places, stage n's target a colour of its own.
+std::shared_ptr<const LevelMeta> Tinted(const std::string& name, std::vector<int> damages) {
+    std::vector<silicone::Stage> stages;
+    for (size_t s = 0; s < damages.size(); ++s) {
+        std::vector<silicone::DamageSettings> places;
+        for (int d = 0; d < damages[s]; ++d) places.emplace_back(static_cast<DamageID>(d + 1));
+        stages.emplace_back(static_cast<StageID>(s + 1), TargetOf(s), std::vector<silicone::ColorSettings>{},
+                            std::move(places));
+    }
+    return std::make_shared<const LevelMeta>(name, name + " name", std::move(stages));
 }
 
 void Win(const LevelMeta* level) {
@@ -181,6 +192,8 @@ TEST(SelectPanel, StageButtonsPerDamagedPlaceInStageOrderReplacedOnAnotherLevel)
         const silicone::StageButtonTEMP* b = panel->StageButtons()[i].get();
         EXPECT_EQ(b->Stage(), want[i].first) << i;
         EXPECT_EQ(b->Damage(), want[i].second) << i;
+        const eng::Color tint = b->gameObject().GetComponent<eng::Image>()->color;
+        EXPECT_EQ(tint, TargetOf(static_cast<size_t>(want[i].first) - 1)) << i;
     }
     EXPECT_EQ(panel->StageButtons()[3]->gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text,
               "Stage_2\nDamage_1");
