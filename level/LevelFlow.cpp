@@ -6,6 +6,7 @@
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/CameraChanger.h"
+#include "level/GameOverUIE.h"
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
@@ -13,6 +14,7 @@
 #include "level/MixingUIE.h"
 #include "level/RestoringController.h"
 #include "level/RestoringHUD.h"
+#include "level/StarRule.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
@@ -29,6 +31,8 @@ ENG_REGISTER(LevelFlow)
 
 void LevelFlow::Awake() {
     instance_ = this;
+    // Before the game-over screen's own creation hook clears it (the screen comes later in the scene).
+    _isRestart = GameInfo::Game::IsRestart;
     EventsManager::OnClearSilicone.Add(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Add(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Add(this, &LevelFlow::OnMixingFinished);
@@ -43,12 +47,20 @@ void LevelFlow::OnDestroy() {
     if (RollingSilicone* lump = _checkmarkSource.get()) lump->_checkCheckmarkEvent.Remove(this, &LevelFlow::OnCheckmark);
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Remove(this, &LevelFlow::OnStageRestored);
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->onNextPressed.Remove(this, &LevelFlow::OnGameOverNext);
+        screen->onFlightFinished.Remove(this, &LevelFlow::OnGameOverFlightFinished);
+    }
     if (instance_ == this) instance_.reset();
 }
 
 void LevelFlow::Start() {
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Add(this, &LevelFlow::OnStageRestored);
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->onNextPressed.Add(this, &LevelFlow::OnGameOverNext);
+        screen->onFlightFinished.Add(this, &LevelFlow::OnGameOverFlightFinished);
+    }
     Setup();
 }
 
@@ -68,6 +80,11 @@ std::string LevelFlow::ReadLevel() {
     if (!_levelMeta) return fmt::format("level {0} of the catalogue did not load", _levelIndex);
     if (!GameInfo::Level::LevelDatas.count(_levelMeta))
         return "level " + _levelMeta->FileName() + " has no save record";
+    if (_isRestart) {
+        // Try Again: the level from its first stage, fills emptied; the attempt count stays.
+        GameInfo::Level::Data(_levelMeta).ResetData();
+        if (GameInfo* info = GameInfo::Game::gameInfo.get()) info->SaveData();
+    }
     _stageID = GameInfo::Level::Data(_levelMeta).StageID();
     const Stage* stage = _levelMeta->GetStage(_stageID);
     if (!stage)
@@ -122,7 +139,19 @@ std::string LevelFlow::BackScene() const {
     return _fallbackScene;
 }
 
+bool LevelFlow::BeginLeave() {
+    if (_leaving) return false;
+    _leaving = true;
+    return true;
+}
+
+GameOverUIE* LevelFlow::GetGameOverUIE() const {
+    return _gameOverUIE.get();
+}
+
 void LevelFlow::LeaveTo(const std::string& scene) {
+    // Home, Next and Try Again pressed together or twice: the first one leaves, once.
+    if (!BeginLeave()) return;
     if (GameInfo::Game::gameInfo)
         GameInfo::Game::LoadScene(std::string_view(scene));
     else
@@ -264,6 +293,7 @@ void LevelFlow::OnStageRestored(StageID stageID) {
         if (restoringHUD) restoringHUD->OnGameOver();
         if (LevelTutorialLink* tutorial = Tutorial()) tutorial->OnGameOver();
         eng::Log::Info(fmt::format("LevelFlow: level {0} restored: game over", _levelIndex + 1));
+        GameOver();
         return;
     }
     const Stage& next = stages[index + 1];
@@ -354,6 +384,56 @@ void LevelFlow::WatchTutorial() {
         _restoredReported = true;
         tutorial->OnTutorialStepDone(TutorialStep::Step_RestoringEnd);
     }
+}
+
+void LevelFlow::GameOver() {
+    if (_phase != LevelPhase::Restored || !_levelMeta) return;
+    LevelData& data = GameInfo::Level::Data(_levelMeta);
+    const StarRule rule(_starSettings.get());
+    _stars = rule.CalculateStars(data);
+    // The result is saved here, once: whatever follows (a flight cut short by a quit) saves no more of it.
+    GameInfo::Level::KeepBestStars(_levelMeta, _stars);
+    if (_stars > 0) {
+        GameInfo::Level::GetStar(_levelMeta);
+        // A won level is replayed from its first stage.
+        data.ResetData();
+        if (GameInfo* info = GameInfo::Game::gameInfo.get()) info->SaveData();
+    } else {
+        GameInfo::Level::OnAttemptFail(_levelMeta);
+    }
+    const GameInfo* info = GameInfo::Game::gameInfo.get();
+    _wasLastLevel = !info || _levelIndex + 1 >= static_cast<int32_t>(info->LevelMetasList().size());
+    _nextChosen = false;
+    _phase = LevelPhase::GameOver;
+    if (_stars > 0)
+        eng::Log::Info(fmt::format("LevelFlow: level {0} won with {1} stars (best {2})", _levelIndex + 1, _stars,
+                                   data.BestStars()));
+    else
+        eng::Log::Info(fmt::format("LevelFlow: level {0} failed with 0 stars (attempt {1} next)", _levelIndex + 1,
+                                   data.PlayAttemptsCount()));
+    if (GameManager* gm = GameManager::Instance())
+        if (SiliconeCubesController* cubes = gm->CubesController()) cubes->OnGameOver();
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->OnStarsCalculated(_stars);
+        screen->OnGameOver();
+    } else {
+        eng::Log::Warning("LevelFlow: the scene has no game-over screen; back to " + BackScene());
+        LeaveTo(BackScene());
+    }
+}
+
+void LevelFlow::OnGameOverNext() {
+    if (_phase != LevelPhase::GameOver || _nextChosen) return;
+    // The way on is saved at once, so a quit during the star flight still opens the next level.
+    _nextChosen = true;
+    if (!_wasLastLevel) GameInfo::Game::IncreaseLevel();
+    eng::Log::Info(_wasLastLevel ? std::string("LevelFlow: the last level is done; Next goes to ") + BackScene()
+                                 : fmt::format("LevelFlow: Next: level {0}", GameInfo::Game::CurrentLevel() + 1));
+}
+
+void LevelFlow::OnGameOverFlightFinished() {
+    if (_phase != LevelPhase::GameOver || !_nextChosen) return;
+    LeaveTo(_wasLastLevel ? BackScene() : _levelScene);
 }
 
 }  // namespace silicone

@@ -157,10 +157,11 @@ private:
         return e.interactable && e.blocksRaycasts && e.alpha > 0.98f;
     }
     // The game-over screen's Next: a pressable button called Next... under an object called GameOver...
-    eng::GameObject* GameOverNext() const {
+    eng::GameObject* GameOverNext() const { return GameOverButton("Next"); }
+    eng::GameObject* GameOverButton(const std::string& name) const {
         for (eng::Button* b : All<eng::Button>()) {
             eng::GameObject& go = b->gameObject();
-            if (go.name().find("Next") == std::string::npos || !Pressable(&go)) continue;
+            if (go.name().find(name) == std::string::npos || !Pressable(&go)) continue;
             for (const eng::Transform* t = go.transform().parent(); t; t = t->parent())
                 if (t->gameObject().name().find("GameOver") != std::string::npos) return &go;
         }
@@ -169,7 +170,8 @@ private:
 
     // ---- one level --------------------------------------------------------------------------
 
-    int PlayLevel(bool more) {
+    // retry: the same level once more after a failed attempt, not reported again.
+    int PlayLevel(bool more, bool retry = false) {
         const double start = now_;
         if (!WaitFor([] { return Flow() && Flow()->Phase() == LevelPhase::Feed && Machine(); }, kStallSeconds,
                      "level scene ready to feed"))
@@ -177,7 +179,7 @@ private:
         LevelFlow* flow = Flow();
         const LevelMeta* level = flow->CurrentLevelMeta();
         const int32_t index = GameInfo::Game::CurrentLevel();
-        if (options_.sloppy && flow->Tutorial()) {
+        if (sloppy_ && flow->Tutorial()) {
             // A sloppy player skips the lesson (it would refuse the wrong cube).
             eng::GameObject* skip = nullptr;
             for (eng::Button* b : All<eng::Button>())
@@ -198,10 +200,10 @@ private:
             if (LevelData* record = GameInfo::Game::GetLevelData(level))
                 if (const StageData* data = record->GetStageData(stageID)) accuracies.push_back(data->Accuracy());
             if (!WaitFor([] { return Flow() && (Flow()->Phase() == LevelPhase::Feed ||
-                                                Flow()->Phase() == LevelPhase::Restored); },
+                                                Flow()->Phase() == LevelPhase::Restored || Flow()->Phase() == LevelPhase::GameOver); },
                          kStallSeconds, "next stage or game over"))
                 return Stop();
-            if (Flow()->Phase() == LevelPhase::Restored) break;
+            if (Flow()->Phase() != LevelPhase::Feed) break;
         }
         const int32_t stars = rule_->CalculateStars(accuracies);
         // The game-over screen's Next takes the player on (flying the stars into the money).
@@ -209,26 +211,34 @@ private:
         const bool offered = WaitFor([&] { return (next = GameOverNext()) != nullptr; }, 15.0, "game-over Next");
         if (offered) {
             failure_.clear();
-            const int32_t before = GameInfo::Game::CurrentLevel();
+            const eng::Ref<LevelFlow> before(Flow());
             if (!Tap(*next)) return Stop("the game-over Next could not be pressed");
-            // Stars fly into the money, then the scene loads again for the next level.
-            if (!WaitFor([before] { return GameInfo::Game::CurrentLevel() != before || !Flow(); }, kStallSeconds,
-                         "next level"))
-                return Stop();
+            // Stars fly into the money, then the scene loads again for the next level (or the menu).
+            if (!WaitFor([&before] { return !before; }, kStallSeconds, "next level")) return Stop();
         }
-        Report(index, level, stars, accuracies, now_ - start);
+        if (!offered && stars == 0 && sloppy_) {
+            // Failed: Next is not offered. The sloppy player tries again, carefully this time, to go on;
+            // the line keeps the sloppy attempt's stars.
+            failure_.clear();
+            eng::GameObject* again = nullptr;
+            if (!WaitFor([&] { return (again = GameOverButton("TryAgain")) != nullptr; }, 10.0, "Try Again"))
+                return Stop();
+            const eng::Ref<LevelFlow> before(Flow());
+            if (!Tap(*again)) return Stop("Try Again could not be pressed");
+            if (!WaitFor([&before] { return !before; }, kStallSeconds, "the level again")) return Stop();
+            Report(index, level, stars, accuracies, now_ - start, " (failed; tried again)");
+            sloppy_ = false;
+            const int status = PlayLevel(more, true);
+            sloppy_ = options_.sloppy;
+            return status;
+        }
+        if (!retry) Report(index, level, stars, accuracies, now_ - start);
         if (!offered) {
-            if (stars == 0) return Report0();
             failure_.clear();
+            if (stars == 0) return Stop("the level ended with 0 stars: no Next");
             if (more) return Stop("level over, but no game-over screen offered Next");
-            failure_.clear();
         }
         return 0;
-    }
-
-    int Report0() {
-        failure_ = "the level ended with 0 stars and no Next";
-        return Stop();
     }
 
     bool MixStage(const Stage& stage) {
@@ -250,7 +260,7 @@ private:
         for (const ColorSettings& c : stage.GetColorSettings())
             if (c.IsGoodColor())
                 for (int32_t i = 0; i < c.Amount(); ++i) plan.push_back(c.Color());
-        if (options_.sloppy) {
+        if (sloppy_) {
             eng::Color wrong = plan.empty() ? eng::Color::white() : plan.front();
             for (const ColorSettings& c : stage.GetColorSettings())
                 if (!c.IsGoodColor()) {
@@ -302,11 +312,16 @@ private:
         eng::Vector2 to;
         if (!knife->EndPoint() || !engine_.input.WorldToScreenPoint(knife->EndPoint()->position(), to))
             return Fail("the knife's line end is not on screen");
+        eng::Vector2 grip;
+        if (!WaitFor([&] { return blade.activeInHierarchy() && engine_.input.ScreenPointOf(blade, grip); }, 5.0,
+                     "knife to grab"))
+            return false;
         if (!Press(blade, false)) {
             const eng::GameObject* picked = engine_.input.lastPress().picked.get();
             Lift();
-            return Fail("the knife could not be grabbed (the press went to " +
-                        std::string(picked ? picked->name() : "nothing") + ")");
+            return Fail("the knife could not be grabbed (the press at " + std::to_string(int(finger_.x)) + ", " +
+                        std::to_string(int(finger_.y)) + " went to " +
+                        std::string(picked ? picked->name() : "nothing") + (picked && picked->parent() ? " under " + picked->parent()->name() : "") + ")");
         }
         const eng::Vector2 from = finger_;
         const int steps = static_cast<int>(0.6f / dt_);
@@ -369,7 +384,7 @@ private:
         return t;
     }
     void Report(int32_t index, const LevelMeta* level, int32_t stars, const std::vector<float>& accuracies,
-                double seconds) {
+                double seconds, const char* note = "") {
         ++played_;
         starsTotal_ += stars;
         if (stars == 3) ++threeStars_;
@@ -380,9 +395,9 @@ private:
             acc += t;
         }
         char line[256];
-        std::snprintf(line, sizeof line, "[autoplay-levels] %5d  %-14s  %5d  %-21s %7s  %6d\n", index + 1,
+        std::snprintf(line, sizeof line, "[autoplay-levels] %5d  %-14s  %5d  %-21s %7s  %6d%s\n", index + 1,
                       level ? level->FileName().c_str() : "?", stars, acc.c_str(), Seconds(seconds).c_str(),
-                      GameInfo::User::isInitialized ? GameInfo::User::Money() : 0);
+                      GameInfo::User::isInitialized ? GameInfo::User::Money() : 0, note);
         out_ << line;
         out_.flush();
     }
@@ -398,6 +413,7 @@ private:
     float dt_;
     std::ostream& out_;
     std::unique_ptr<StarRule> rule_;
+    bool sloppy_ = options_.sloppy;
     double now_ = 0.0;
     eng::Vector2 finger_{0.0f};
     int fallen_ = 0;
