@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/EventsManager.h"
+#include "app/SiliconeDirector.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/CameraChanger.h"
@@ -11,6 +12,7 @@
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
 #include "level/LevelTutorialLink.h"
+#include "level/MixingSceneTEMP.h"
 #include "level/MixingUIE.h"
 #include "level/RestoringController.h"
 #include "level/RestoringHUD.h"
@@ -37,6 +39,8 @@ void LevelFlow::Awake() {
     EventsManager::OnKnifeReachEnd.Add(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Add(this, &LevelFlow::OnMixingFinished);
     EventsManager::OnColorCubeFall.Add(this, &LevelFlow::OnColorCubeFall);
+    EventsManager::OnLevelChoosed.Add(this, &LevelFlow::OnLevelChoosed);
+    EventsManager::OnStageChanged.Add(this, &LevelFlow::OnStageChosen);
 }
 
 void LevelFlow::OnDestroy() {
@@ -45,6 +49,8 @@ void LevelFlow::OnDestroy() {
     EventsManager::OnMixingFinished.Remove(this, &LevelFlow::OnMixingFinished);
     EventsManager::OnColorCubeFall.Remove(this, &LevelFlow::OnColorCubeFall);
     if (RollingSilicone* lump = _checkmarkSource.get()) lump->_checkCheckmarkEvent.Remove(this, &LevelFlow::OnCheckmark);
+    EventsManager::OnLevelChoosed.Remove(this, &LevelFlow::OnLevelChoosed);
+    EventsManager::OnStageChanged.Remove(this, &LevelFlow::OnStageChosen);
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Remove(this, &LevelFlow::OnStageRestored);
     if (GameOverUIE* screen = _gameOverUIE.get()) {
@@ -57,11 +63,34 @@ void LevelFlow::OnDestroy() {
 void LevelFlow::Start() {
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Add(this, &LevelFlow::OnStageRestored);
+    // The select panel's debug button answers only with the debug switch on.
+    if (MixingSceneTEMP* panel = _selectPanel.get()) {
+        if (SiliconeDirector::EnableDebug())
+            panel->EnableDebug();
+        else
+            panel->DisableDebug();
+    }
     if (GameOverUIE* screen = _gameOverUIE.get()) {
         screen->onNextPressed.Add(this, &LevelFlow::OnGameOverNext);
         screen->onFlightFinished.Add(this, &LevelFlow::OnGameOverFlightFinished);
     }
     Setup();
+}
+
+void LevelFlow::OnLevelChoosed(const LevelMeta* levelMeta) {
+    if (!levelMeta || levelMeta->Stages().empty()) return;
+    GameInfo::Game::SetLevel(levelMeta);
+    // Before the lump is in, both HUDs are set up again in place; later the scene starts over.
+    if (_phase == LevelPhase::Feed || _phase == LevelPhase::Failed)
+        Setup();
+    else
+        GameInfo::ReloadScene();
+}
+
+void LevelFlow::OnStageChosen() {
+    // The machine, the cubes and the toy belong to the stage being played: the scene starts the
+    // recorded stage and place afresh.
+    if (_phase != LevelPhase::None && _phase != LevelPhase::Failed) GameInfo::ReloadScene();
 }
 
 const Stage* LevelFlow::CurrentStage() const {

@@ -25,6 +25,7 @@ class GameOverUIE;
 class KnifeSystem;
 class LevelMeta;
 class LevelTutorialLink;
+class MixingSceneTEMP;
 class MixingUIE;
 class RestoringController;
 class RollingSilicone;
@@ -91,6 +92,10 @@ private:
     void OnMixingFinished();
     void StartRestoring();
     void OnStageRestored(StageID stageID);
+    // The provisional select panel: a chosen level becomes the current one and is set up; a chosen
+    // stage (already in the record) starts over from its white lump.
+    void OnLevelChoosed(const LevelMeta* levelMeta);
+    void OnStageChosen();
     void GameOver();
     void OnGameOverNext();
     void OnGameOverFlightFinished();
@@ -108,6 +113,7 @@ private:
     eng::Ref<CameraChanger> _cameraChanger;
     eng::Ref<KnifeSystem> _knifeSystem;
     eng::Ref<SiliconeCubesController> _cubesController;
+    eng::Ref<MixingSceneTEMP> _selectPanel;
     eng::Ref<GameOverUIE> _gameOverUIE;
     eng::Asset<StarSettings> _starSettings;
     // The level tutorial of the scene, when it has one: it runs on level 1 until it has been done.
@@ -147,6 +153,7 @@ void LevelFlow::Reflect(B& t) {
     t.Field("_cubesController", &LevelFlow::_cubesController);
     t.Field("_restoringController", &LevelFlow::_restoringController);
     t.Field("_cameraChanger", &LevelFlow::_cameraChanger);
+    t.Field("_selectPanel", &LevelFlow::_selectPanel);
     t.Field("_gameOverUIE", &LevelFlow::_gameOverUIE);
     t.Field("_starSettings", &LevelFlow::_starSettings);
     t.Field("_levelTutorial", &LevelFlow::_levelTutorial);

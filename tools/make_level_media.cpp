@@ -1,7 +1,7 @@
-// Writes the level scene's interface icons: one atlas page (LevelUI.png, 768 x 128, six cells of 128)
+// Writes the level mode's interface icons: one atlas page (LevelUI.png, 896 x 128, seven cells of 128)
 // with a tick, a cross, a house (the home button), a ring (the swatch frame), a five-pointed star (the
-// game-over stars) and light rays (soft wedges fading out from the middle), white with coverage in alpha
-// so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
+// game-over stars and the level grid's), light rays (soft wedges fading out from the middle) and a gear
+// (the menu's settings button), white with coverage in alpha so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
 //   make_level_media OUTDIR
 #include <stb/stb_image_write.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kCell = 128;
-constexpr int kCells = 6;
+constexpr int kCells = 7;
 
 struct P {
     float x, y;
@@ -83,6 +83,14 @@ float RaysCoverage(P p) {
     return edge * fade * fade * (r < 0.08f ? r / 0.08f : 1.0f);
 }
 
+// A gear: a toothed disc with a hole.
+float Gear(P p) {
+    const float x = p.x - 64.0f, y = p.y - 64.0f;
+    const float r = std::hypot(x, y);
+    const float teeth = std::cos(std::atan2(y, x) * 8.0f) > 0.2f ? 56.0f : 44.0f;
+    return std::max(r - teeth, 18.0f - r);
+}
+
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int w, int h) {
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
         std::fprintf(stderr, "make_level_media: cannot write %s\n", file.string().c_str());
@@ -92,7 +100,7 @@ bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, 
 }
 
 std::vector<uint8_t> Icons() {
-    float (*shapes[])(P) = {Tick, Cross, House, Ring, Star};
+    float (*shapes[])(P) = {Tick, Cross, House, Ring, Star, nullptr, Gear};
     const int w = kCell * kCells, h = kCell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
