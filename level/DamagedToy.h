@@ -57,6 +57,8 @@ public:
     // Makes a place current and turns the toy to show it; false (and logged) when the toy has no such place.
     bool SetCurrentPlace(StageID stageID, DamageID damageID);
     DamagePlace* CurrentPlace() const { return current_.get(); }
+    // A finger is on the toy.
+    bool IsHeld() const { return _draggable && _draggable->isHeld(); }
     DamagePlace* FindPlace(StageID stageID, DamageID damageID) const;
     const std::vector<eng::Ref<DamagePlace>>& Places() const { return places_; }
     // Sets a place's fill and redraws its dent (no save).
