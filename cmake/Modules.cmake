@@ -104,3 +104,24 @@ function(silicone_test name)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
 endfunction()
+
+# silicone_test_cost(TEST SECONDS ...): how long tests of the calling folder take (in the sanitizer
+# build, the slower), for ctest, which starts the costliest first. On a fresh checkout ctest has no
+# timings of its own yet, and a long test started last would run on alone at the end.
+function(silicone_test_cost)
+  set(discovered)
+  while(ARGN)
+    list(POP_FRONT ARGN test seconds)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES COST ${seconds})
+    else()
+      # A GoogleTest test exists only once its executable has listed it: the cost follows that list.
+      string(APPEND discovered "set_tests_properties([=[${test}]=] PROPERTIES COST ${seconds})\n")
+    endif()
+  endwhile()
+  if(discovered)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/test-costs.cmake)
+    file(WRITE ${file} "${discovered}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
+endfunction()
