@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/PlayerSettings.h"
 #include "app/SaveDataLink.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -58,6 +59,8 @@ void SiliconeDirector::Start() {
 
     // Saved progress, once the managers are initialised: the record, then the facade bound to it.
     if (SaveDataLink* save = SaveDataLink::Current()) save->LoadSavedProgress();
+    // The player's vibration switch and render quality, as stored.
+    PlayerSettings::ApplyStored(engine());
 
     instance = this;
     _currentRenderPipeline = eng::QualitySettings::renderPipeline();

@@ -73,9 +73,19 @@ void DamagedToy::LateUpdate() {
                                        : eng::Vector3(0.0f, 0.0f, -1.0f);
     marker->SetPosition(place->transform().position() + toward * 0.08f);
     if (camera) marker->SetRotation(camera->transform().rotation());
-    const float pulse = 1.0f + 0.15f * std::sin(static_cast<float>(engine().time.unscaledTime) * 5.0f);
+    const double now = engine().time.unscaledTime;
+    const float pulse = now < flashUntil_ ? 1.2f + 0.3f * std::abs(std::sin(static_cast<float>(now) * 11.0f))
+                                          : 1.0f + 0.15f * std::sin(static_cast<float>(now) * 5.0f);
     const float size = 2.6f * place->Radius() * pulse * transform().lossyScale().x;
     marker->SetLocalScale({size, size, size});
+}
+
+void DamagedToy::FlashMarker() {
+    flashUntil_ = engine().time.unscaledTime + _flashTime;
+}
+
+bool DamagedToy::IsFlashing() const {
+    return engine().time.unscaledTime < flashUntil_;
 }
 
 void DamagedToy::OnDestroy() {
@@ -166,6 +176,7 @@ bool DamagedToy::SetCurrentPlace(StageID stageID, DamageID damageID) {
         return false;
     }
     _savedFill = place->Fill();
+    flashUntil_ = -1e9;
     for (const auto& ref : places_)
         if (DamagePlace* p = ref.get(); p && p->StageID() == stageID && !p->IsDone()) p->SetColor(_fillColor);
     Redraw();

@@ -34,6 +34,7 @@ public:
         t.Field("_saveInterval", &DamagedToy::_saveInterval).Range(0.0, 10.0);
         t.Field("_rubHold", &DamagedToy::_rubHold).Range(0.0, 1.0);
         t.Field("_turnTime", &DamagedToy::_turnTime).Range(0.0, 5.0);
+        t.Field("_flashTime", &DamagedToy::_flashTime).Range(0.0, 5.0);
         t.Field("_doneScale", &DamagedToy::_doneScale);
         t.Field("_doneTime", &DamagedToy::_doneTime).Range(0.0, 5.0);
         t.Field("_holeShade", &DamagedToy::_holeShade).Range(0.0, 1.0);
@@ -63,6 +64,9 @@ public:
     // One rub step at a world point: fills the current place when the point is within its area and
     // the finger moved within the last _rubHold seconds. Returns the fill gained.
     float RubAt(const eng::Vector3& worldPoint, float dt);
+    // The current place's glow pulses quick and wide for a moment (Next refused).
+    void FlashMarker();
+    bool IsFlashing() const;
     // Saves the current place's fill now when it changed since the last save.
     void SaveFill();
     int SaveCount() const { return _saveCount; }
@@ -94,6 +98,7 @@ private:
     float _saveInterval = 0.5f;
     float _rubHold = 0.12f;
     float _turnTime = 0.6f;
+    float _flashTime = 1.2f;
     eng::Vector3 _doneScale{0.12f, 0.12f, 0.12f};
     float _doneTime = 0.45f;
     float _holeShade = 0.45f;
@@ -121,6 +126,7 @@ private:
     double lastMove_ = -1e9;
     double lastSquish_ = -1e9;
     double lastSave_ = -1e9;
+    double flashUntil_ = -1e9;
     eng::Tween turnTween_, punchTween_;
     eng::Vector3 restScale_{1.0f};
 };

@@ -3,15 +3,19 @@
 #include <fmt/format.h>
 
 #include "app/EventsManager.h"
+#include "app/SiliconeDirector.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/CameraChanger.h"
+#include "level/GameOverUIE.h"
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
+#include "level/MixingSceneTEMP.h"
 #include "level/MixingUIE.h"
 #include "level/RestoringController.h"
 #include "level/RestoringHUD.h"
+#include "level/StarRule.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
@@ -26,24 +30,61 @@ ENG_REGISTER(LevelFlow)
 
 void LevelFlow::Awake() {
     instance_ = this;
+    // Before the game-over screen's own creation hook clears it (the screen comes later in the scene).
+    _isRestart = GameInfo::Game::IsRestart;
     EventsManager::OnClearSilicone.Add(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Add(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Add(this, &LevelFlow::OnMixingFinished);
+    EventsManager::OnLevelChoosed.Add(this, &LevelFlow::OnLevelChoosed);
+    EventsManager::OnStageChanged.Add(this, &LevelFlow::OnStageChosen);
 }
 
 void LevelFlow::OnDestroy() {
     EventsManager::OnClearSilicone.Remove(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Remove(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Remove(this, &LevelFlow::OnMixingFinished);
+    EventsManager::OnLevelChoosed.Remove(this, &LevelFlow::OnLevelChoosed);
+    EventsManager::OnStageChanged.Remove(this, &LevelFlow::OnStageChosen);
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Remove(this, &LevelFlow::OnStageRestored);
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->onNextPressed.Remove(this, &LevelFlow::OnGameOverNext);
+        screen->onFlightFinished.Remove(this, &LevelFlow::OnGameOverFlightFinished);
+    }
     if (instance_ == this) instance_.reset();
 }
 
 void LevelFlow::Start() {
     if (RestoringController* restoring = _restoringController.get())
         restoring->onStageRestored.Add(this, &LevelFlow::OnStageRestored);
+    // The select panel's debug button answers only with the debug switch on.
+    if (MixingSceneTEMP* panel = _selectPanel.get()) {
+        if (SiliconeDirector::EnableDebug())
+            panel->EnableDebug();
+        else
+            panel->DisableDebug();
+    }
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->onNextPressed.Add(this, &LevelFlow::OnGameOverNext);
+        screen->onFlightFinished.Add(this, &LevelFlow::OnGameOverFlightFinished);
+    }
     Setup();
+}
+
+void LevelFlow::OnLevelChoosed(const LevelMeta* levelMeta) {
+    if (!levelMeta || levelMeta->Stages().empty()) return;
+    GameInfo::Game::SetLevel(levelMeta);
+    // Before the lump is in, both HUDs are set up again in place; later the scene starts over.
+    if (_phase == LevelPhase::Feed || _phase == LevelPhase::Failed)
+        Setup();
+    else
+        GameInfo::ReloadScene();
+}
+
+void LevelFlow::OnStageChosen() {
+    // The machine, the cubes and the toy belong to the stage being played: the scene starts the
+    // recorded stage and place afresh.
+    if (_phase != LevelPhase::None && _phase != LevelPhase::Failed) GameInfo::ReloadScene();
 }
 
 const Stage* LevelFlow::CurrentStage() const {
@@ -62,6 +103,11 @@ std::string LevelFlow::ReadLevel() {
     if (!_levelMeta) return fmt::format("level {0} of the catalogue did not load", _levelIndex);
     if (!GameInfo::Level::LevelDatas.count(_levelMeta))
         return "level " + _levelMeta->FileName() + " has no save record";
+    if (_isRestart) {
+        // Try Again: the level from its first stage, fills emptied; the attempt count stays.
+        GameInfo::Level::Data(_levelMeta).ResetData();
+        if (GameInfo* info = GameInfo::Game::gameInfo.get()) info->SaveData();
+    }
     _stageID = GameInfo::Level::Data(_levelMeta).StageID();
     const Stage* stage = _levelMeta->GetStage(_stageID);
     if (!stage)
@@ -115,7 +161,19 @@ std::string LevelFlow::BackScene() const {
     return _fallbackScene;
 }
 
+bool LevelFlow::BeginLeave() {
+    if (_leaving) return false;
+    _leaving = true;
+    return true;
+}
+
+GameOverUIE* LevelFlow::GetGameOverUIE() const {
+    return _gameOverUIE.get();
+}
+
 void LevelFlow::LeaveTo(const std::string& scene) {
+    // Home, Next and Try Again pressed together or twice: the first one leaves, once.
+    if (!BeginLeave()) return;
     if (GameInfo::Game::gameInfo)
         GameInfo::Game::LoadScene(std::string_view(scene));
     else
@@ -247,6 +305,7 @@ void LevelFlow::OnStageRestored(StageID stageID) {
         _phase = LevelPhase::Restored;
         if (restoringHUD) restoringHUD->OnGameOver();
         eng::Log::Info(fmt::format("LevelFlow: level {0} restored: game over", _levelIndex + 1));
+        GameOver();
         return;
     }
     const Stage& next = stages[index + 1];
@@ -262,6 +321,56 @@ void LevelFlow::OnStageRestored(StageID stageID) {
     if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);
     eng::Log::Info(fmt::format("LevelFlow: stage {0} restored; stage {1}: feed the machine",
                                static_cast<int32_t>(stageID), static_cast<int32_t>(_stageID)));
+}
+
+void LevelFlow::GameOver() {
+    if (_phase != LevelPhase::Restored || !_levelMeta) return;
+    LevelData& data = GameInfo::Level::Data(_levelMeta);
+    const StarRule rule(_starSettings.get());
+    _stars = rule.CalculateStars(data);
+    // The result is saved here, once: whatever follows (a flight cut short by a quit) saves no more of it.
+    GameInfo::Level::KeepBestStars(_levelMeta, _stars);
+    if (_stars > 0) {
+        GameInfo::Level::GetStar(_levelMeta);
+        // A won level is replayed from its first stage.
+        data.ResetData();
+        if (GameInfo* info = GameInfo::Game::gameInfo.get()) info->SaveData();
+    } else {
+        GameInfo::Level::OnAttemptFail(_levelMeta);
+    }
+    const GameInfo* info = GameInfo::Game::gameInfo.get();
+    _wasLastLevel = !info || _levelIndex + 1 >= static_cast<int32_t>(info->LevelMetasList().size());
+    _nextChosen = false;
+    _phase = LevelPhase::GameOver;
+    if (_stars > 0)
+        eng::Log::Info(fmt::format("LevelFlow: level {0} won with {1} stars (best {2})", _levelIndex + 1, _stars,
+                                   data.BestStars()));
+    else
+        eng::Log::Info(fmt::format("LevelFlow: level {0} failed with 0 stars (attempt {1} next)", _levelIndex + 1,
+                                   data.PlayAttemptsCount()));
+    if (GameManager* gm = GameManager::Instance())
+        if (SiliconeCubesController* cubes = gm->CubesController()) cubes->OnGameOver();
+    if (GameOverUIE* screen = _gameOverUIE.get()) {
+        screen->OnStarsCalculated(_stars);
+        screen->OnGameOver();
+    } else {
+        eng::Log::Warning("LevelFlow: the scene has no game-over screen; back to " + BackScene());
+        LeaveTo(BackScene());
+    }
+}
+
+void LevelFlow::OnGameOverNext() {
+    if (_phase != LevelPhase::GameOver || _nextChosen) return;
+    // The way on is saved at once, so a quit during the star flight still opens the next level.
+    _nextChosen = true;
+    if (!_wasLastLevel) GameInfo::Game::IncreaseLevel();
+    eng::Log::Info(_wasLastLevel ? std::string("LevelFlow: the last level is done; Next goes to ") + BackScene()
+                                 : fmt::format("LevelFlow: Next: level {0}", GameInfo::Game::CurrentLevel() + 1));
+}
+
+void LevelFlow::OnGameOverFlightFinished() {
+    if (_phase != LevelPhase::GameOver || !_nextChosen) return;
+    LeaveTo(_wasLastLevel ? BackScene() : _levelScene);
 }
 
 }  // namespace silicone

@@ -2,7 +2,7 @@
 // player, the stage's cubes laid out once it is in, the mixer's target, the accuracy saved at Next (or
 // at a cut without Next), the knife at the stopped machine, the cut and the twist; then the restoring
 // phase of the stage and, at its Complete, the next stage from the white lump on (or, after the last
-// stage, the hand-over to game over).
+// stage, game over: the stars, the record's result, the game-over screen and the way to the next level).
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,17 @@
 
 #include "data/StageID.h"
 #include "level/LevelPhase.h"
+#include "level/StarSettings.h"
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace silicone {
 
 class CameraChanger;
+class GameOverUIE;
 class KnifeSystem;
 class LevelMeta;
+class MixingSceneTEMP;
 class MixingUIE;
 class RestoringController;
 class SiliconeCubesController;
@@ -40,6 +44,15 @@ public:
     void OnNextClick();
     // The home button.
     void OnHomePressed();
+    // Claims the one way out of the scene: false when a scene change is already on its way.
+    bool BeginLeave();
+    bool IsLeaving() const { return _leaving; }
+
+    // The restart flag (Try Again) as it was when this scene was created.
+    bool IsRestart() const { return _isRestart; }
+    // Stars of the finished level (set at game over).
+    int32_t Stars() const { return _stars; }
+    GameOverUIE* GetGameOverUIE() const;
 
     // The scene's level tutorial (designer data; none until the scene has one).
     void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
@@ -72,17 +85,28 @@ private:
     void OnMixingFinished();
     void StartRestoring();
     void OnStageRestored(StageID stageID);
+    // The provisional select panel: a chosen level becomes the current one and is set up; a chosen
+    // stage (already in the record) starts over from its white lump.
+    void OnLevelChoosed(const LevelMeta* levelMeta);
+    void OnStageChosen();
+    void GameOver();
+    void OnGameOverNext();
+    void OnGameOverFlightFinished();
 
     eng::Ref<MixingUIE> _mixingUIE;
     eng::Ref<RestoringController> _restoringController;
     eng::Ref<CameraChanger> _cameraChanger;
     eng::Ref<KnifeSystem> _knifeSystem;
     eng::Ref<SiliconeCubesController> _cubesController;
+    eng::Ref<MixingSceneTEMP> _selectPanel;
+    eng::Ref<GameOverUIE> _gameOverUIE;
+    eng::Asset<StarSettings> _starSettings;
     // The level tutorial of the scene, when it has one: it runs on level 1 until it has been done.
     eng::Ref<eng::GameObject> _levelTutorial;
     int32_t machineID = 5;
     std::string _menuScene = "MainMenu";
     std::string _fallbackScene = "Game";
+    std::string _levelScene = "Silicone_Mixing";
 
     LevelPhase _phase = LevelPhase::None;
     int32_t _levelIndex = -1;
@@ -91,6 +115,11 @@ private:
     bool _nextPressed = false;
     bool _accuracySaved = false;
     float _accuracy = 0.0f;
+    bool _isRestart = false;
+    bool _leaving = false;
+    bool _wasLastLevel = false;
+    bool _nextChosen = false;
+    int32_t _stars = 0;
     std::vector<eng::Vector3> _slotHome;
 
     static inline eng::Ref<LevelFlow> instance_;
@@ -103,16 +132,23 @@ void LevelFlow::Reflect(B& t) {
     t.Field("_cubesController", &LevelFlow::_cubesController);
     t.Field("_restoringController", &LevelFlow::_restoringController);
     t.Field("_cameraChanger", &LevelFlow::_cameraChanger);
+    t.Field("_selectPanel", &LevelFlow::_selectPanel);
+    t.Field("_gameOverUIE", &LevelFlow::_gameOverUIE);
+    t.Field("_starSettings", &LevelFlow::_starSettings);
     t.Field("_levelTutorial", &LevelFlow::_levelTutorial);
     t.Field("machineID", &LevelFlow::machineID);
     t.Field("_menuScene", &LevelFlow::_menuScene);
     t.Field("_fallbackScene", &LevelFlow::_fallbackScene);
+    t.Field("_levelScene", &LevelFlow::_levelScene);
     t.Field("_phase", &LevelFlow::_phase);
     t.Field("_levelIndex", &LevelFlow::_levelIndex);
     t.Field("_stageID", &LevelFlow::_stageID);
     t.Field("_nextPressed", &LevelFlow::_nextPressed);
     t.Field("_accuracySaved", &LevelFlow::_accuracySaved);
     t.Field("_accuracy", &LevelFlow::_accuracy);
+    t.Field("_isRestart", &LevelFlow::_isRestart);
+    t.Field("_leaving", &LevelFlow::_leaving);
+    t.Field("_stars", &LevelFlow::_stars);
     t.Method("OnNextClick", &LevelFlow::OnNextClick);
     t.Method("OnHomePressed", &LevelFlow::OnHomePressed);
 }

@@ -16,6 +16,17 @@ std::string LevelNumberUIE::LevelText(int32_t levelIndex) {
 
 void LevelNumberUIE::Awake() {
     EventsManager::OnStageChanged.Add(this, &LevelNumberUIE::UpdateInfo);
+    EventsManager::OnLevelChoosed.Add(this, &LevelNumberUIE::OnLevelChoosed);
+}
+
+void LevelNumberUIE::OnLevelChoosed(const LevelMeta* levelMeta) {
+    // The chosen level's number, whichever listener of the choice runs first.
+    const GameInfo* info = GameInfo::Game::gameInfo.get();
+    eng::Text* label = _levelNumberTMP.get();
+    if (!info || !label) return;
+    const auto& metas = info->LevelMetasList();
+    for (size_t i = 0; i < metas.size(); ++i)
+        if (metas[i].get() == levelMeta) label->SetText(LevelText(static_cast<int32_t>(i)));
 }
 
 void LevelNumberUIE::Start() {
@@ -24,6 +35,7 @@ void LevelNumberUIE::Start() {
 
 void LevelNumberUIE::OnDestroy() {
     EventsManager::OnStageChanged.Remove(this, &LevelNumberUIE::UpdateInfo);
+    EventsManager::OnLevelChoosed.Remove(this, &LevelNumberUIE::OnLevelChoosed);
 }
 
 void LevelNumberUIE::UpdateInfo() {

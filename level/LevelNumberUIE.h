@@ -8,6 +8,8 @@
 
 namespace silicone {
 
+class LevelMeta;
+
 class LevelNumberUIE final : public UIElement {
     ENG_COMPONENT(LevelNumberUIE, UIElement)
 public:
@@ -19,6 +21,7 @@ public:
     // "Level {0}" with the level index counted from 1.
     static std::string LevelText(int32_t levelIndex);
     void UpdateInfo();
+    void OnLevelChoosed(const LevelMeta* levelMeta);
 
     void Awake() override;
     void Start() override;

@@ -16,11 +16,13 @@ enum class LevelPhase : int32_t {
     Failed = 6,   // the level could not be played; the player was sent back
     Restore = 7,  // the stage's damaged places are filled, one after the other
     Restored = 8, // the level's last stage is restored: game over takes over
+    GameOver = 9, // the stars are counted and saved; the game-over screen shows them
 };
 
-constexpr std::array<LevelPhase, 9> EnumValues(LevelPhase) {
-    return {LevelPhase::None,  LevelPhase::Feed,   LevelPhase::Mix,     LevelPhase::Cut,     LevelPhase::Twist,
-            LevelPhase::Mixed, LevelPhase::Failed, LevelPhase::Restore, LevelPhase::Restored};
+constexpr std::array<LevelPhase, 10> EnumValues(LevelPhase) {
+    return {LevelPhase::None,   LevelPhase::Feed,    LevelPhase::Mix,      LevelPhase::Cut,
+            LevelPhase::Twist,  LevelPhase::Mixed,   LevelPhase::Failed,   LevelPhase::Restore,
+            LevelPhase::Restored, LevelPhase::GameOver};
 }
 
 }  // namespace silicone

@@ -80,18 +80,26 @@ void RestoringController::Begin(eng::Color mixedColor) {
         GameInfo::Level::SetLevel(levelMeta_, _stageID, damage);
     }
     _isRestoring = true;
-    if (DamagedToy* toy = _toy.get()) toy->SetFillColor(mixedColor);
     if (RestoringHUD* hud = _hud.get()) hud->ShowHideContainer();
     MoveTo(damage);
+    // The new stage's places take the new mix; the earlier stages' keep the colour they were filled with.
+    if (DamagedToy* toy = _toy.get()) toy->SetFillColor(mixedColor);
 }
 
 void RestoringController::MoveTo(DamageID damageID) {
     _damageID = damageID;
-    eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}", static_cast<int>(_stageID),
-                               static_cast<int>(damageID)));
+    if (NotYetHint* hint = _notYetHint.get()) hint->Hide();
     if (RestoringHUD* hud = _hud.get()) hud->OnDamagedPlaceChanged(_stageID, damageID);
-    if (DamagedToy* toy = _toy.get()) {
-        toy->SetCurrentPlace(_stageID, damageID);
+    DamagedToy* toy = _toy.get();
+    if (toy) toy->SetCurrentPlace(_stageID, damageID);
+    // A place the player left part way shows how far it got.
+    const DamagePlace* current = toy ? toy->CurrentPlace() : nullptr;
+    const std::string filled = current && current->Fill() > 0.0f && !current->IsDone()
+                                   ? fmt::format(", filled {0:.0f} %", current->Fill() * 100.0f)
+                                   : std::string();
+    eng::Log::Info(fmt::format("Restoring: stage {0}, place {1}{2}", static_cast<int>(_stageID),
+                               static_cast<int>(damageID), filled));
+    if (toy) {
         if (DamagePlace* place = toy->CurrentPlace(); place && place->IsDone()) OnPlaceFilled(_stageID, damageID);
     }
     shownFill_ = -1.0f;
@@ -113,6 +121,13 @@ void RestoringController::OnNextPressed() {
     if (place && !place->IsDone()) {
         eng::Log::Info("Fill the place to the top first");
         SoundManagerLink::PlayEffectNow(SoundManagerLink::kNotYet);
+        if (NotYetHint* hint = _notYetHint.get()) hint->Show();
+        toy->FlashMarker();
+        if (RestoringHUD* hud = _hud.get())
+            for (const auto& ref : hud->DamageIndicators())
+                if (DamageIndicator* indicator = ref.get();
+                    indicator && indicator->StageID() == _stageID && indicator->DamageID() == _damageID)
+                    indicator->Popup();
         return;
     }
     const Stage* stage = levelMeta_->GetStage(_stageID);
@@ -131,6 +146,7 @@ void RestoringController::OnNextPressed() {
 
 void RestoringController::Finish() {
     _isRestoring = false;
+    if (NotYetHint* hint = _notYetHint.get()) hint->Hide();
     if (DamagedToy* toy = _toy.get()) toy->SaveFill();
     if (RestoringHUD* hud = _hud.get()) hud->OnRestoringFinished();
 }

@@ -8,6 +8,7 @@
 #include "data/StageID.h"
 #include "level/DamagedToy.h"
 #include "level/FilledStatusUIE.h"
+#include "level/NotYetHint.h"
 #include "level/RestoringHUD.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
@@ -24,6 +25,7 @@ public:
         t.Field("_toy", &RestoringController::_toy);
         t.Field("_hud", &RestoringController::_hud);
         t.Field("_fillStatus", &RestoringController::_fillStatus);
+        t.Field("_notYetHint", &RestoringController::_notYetHint);
         t.Field("_beginOnStart", &RestoringController::_beginOnStart);
         t.Field("_levelIndex", &RestoringController::_levelIndex);
         t.Field("_isRestoring", &RestoringController::_isRestoring);
@@ -36,7 +38,8 @@ public:
     void Setup(const LevelMeta* levelMeta);
     // Starts restoring the record's stage at the record's place, the silicone in mixedColor.
     void Begin(eng::Color mixedColor);
-    // Next / Complete: refused with a hint until the current place is done.
+    // Next / Complete: refused until the current place is done, with the bubble, a flash of the place's
+    // glow, a punch of its indicator and the uh-uh sound.
     void OnNextPressed();
     // Ends the phase (the HUD folds away).
     void Finish();
@@ -61,6 +64,7 @@ private:
     eng::Ref<DamagedToy> _toy;
     eng::Ref<RestoringHUD> _hud;
     eng::Ref<FilledStatusUIE> _fillStatus;
+    eng::Ref<NotYetHint> _notYetHint;
     // Developer scenes: set up and begin at the first update with the level at _levelIndex (-1: the
     // current level) and its stage's target colour.
     bool _beginOnStart = false;

@@ -17,6 +17,7 @@
 #include "mixing/TwistOutPut.h"
 #include "platform/app.h"
 #include "shop/BuyControl.h"
+#include "level/MainMenuUIE.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/ColorPurchaseController.h"
 #include "shop/MoneyManager.h"
@@ -46,6 +47,7 @@ public:
                 Timeline();
                 nextLine += 30.0;
             }
+            if (OpenShopFromMenu()) continue;
             if (BuyAffordable()) continue;
             bool acted = false;
             for (Job& job : Jobs()) acted = Advance(job) || acted;
@@ -125,6 +127,17 @@ private:
             jobs_.push_back(job);
         }
         return jobs_;
+    }
+
+    // A returning player starts on the main menu: tap its Shop button once the menu takes taps.
+    bool OpenShopFromMenu() {
+        if (GameManager::Instance() || All<MainMenuUIE>().empty()) return false;
+        eng::GameObject* shop = nullptr;
+        for (eng::Scene* s : engine_.scenes.AllScenes())
+            for (const auto& root : s->roots())
+                if (eng::Transform* t = root->transform().Find("ShopButton")) shop = &t->gameObject();
+        if (!shop || !Tap(*shop)) Wait(kLookSeconds);
+        return true;
     }
 
     // Taps the cheapest price tag on offer that the balance covers, as a player would; true when a

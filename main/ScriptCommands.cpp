@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "data/GameInfo.h"
 #include "platform/codecs.h"
 #include "platform/prefs.h"
 #include "platform/render/RenderSystem.h"
@@ -47,6 +48,29 @@ void AddEngineCommands(ScriptDriver& driver, eng::Engine& engine, std::ostream& 
             prefs->SetFloat(key, f);
         else
             prefs->SetInt(key, i);
+        return true;
+    });
+    // "setlevel N": the player's current level, 1 to the catalogue's count, set and saved through the
+    // progress facade as finishing the levels before it would have left it (there is no select yet).
+    driver.AddCommand("setlevel", [](const std::string& args, std::string& err) {
+        std::istringstream words(args);
+        int32_t level = 0;
+        std::string extra;
+        if (!(words >> level) || (words >> extra)) {
+            err = "setlevel: expected a level number";
+            return false;
+        }
+        GameInfo* info = GameInfo::Game::isInitialized ? GameInfo::Game::gameInfo.get() : nullptr;
+        if (!info) {
+            err = "setlevel: no progress is loaded in this run";
+            return false;
+        }
+        const auto count = static_cast<int32_t>(info->LevelMetasList().size());
+        if (level < 1 || level > count) {
+            err = "setlevel: level " + std::to_string(level) + " is not in the catalogue of " + std::to_string(count);
+            return false;
+        }
+        GameInfo::Game::SetLevel(level - 1);
         return true;
     });
     driver.AddCommand("screenshot", [&engine, &out](const std::string& path, std::string& err) {

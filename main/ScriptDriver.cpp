@@ -378,6 +378,7 @@ const ScriptDriver::Builtin ScriptDriver::kBuiltins[] = {
     {"wait", &ScriptDriver::Wait},           {"frames", &ScriptDriver::FramesCommand},
     {"tap", &ScriptDriver::TapCommand},      {"tap-direct", &ScriptDriver::TapDirect},
     {"drag", &ScriptDriver::Drag},           {"tap-screen", &ScriptDriver::TapScreen},
+    {"rub", &ScriptDriver::Rub},
     {"key", &ScriptDriver::Key},             {"pause", &ScriptDriver::Pause},
     {"resume", &ScriptDriver::Pause},        {"focus", &ScriptDriver::Focus},
     {"quit", &ScriptDriver::QuitCommand},    {"echo", &ScriptDriver::Echo},
@@ -464,6 +465,60 @@ bool ScriptDriver::Drag(const std::string&, const std::string& args, std::string
         Frames(1);
     }
     engine_.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
+    Frames(1);
+    return true;
+}
+
+// Press on SEL's screen point (a collider's centre or a control's middle; else its position, for a part
+// such as a damaged place of a toy), move in small circles around it one move a frame over the seconds,
+// release: a finger rubbing there. The press must reach SEL or the object it is part of.
+bool ScriptDriver::Rub(const std::string&, const std::string& args, std::string& error) {
+    std::string rest = args;
+    const std::string sel = SelectorWord(rest);
+    GameObject* go = Select(sel, error);
+    if (!go) return false;
+    const std::vector<std::string> w = Words(rest);
+    int64_t steps = 0;
+    if (w.size() != 1) {
+        error = "rub: expected SEL SECONDS";
+        return false;
+    }
+    if (!FrameCount("rub", w[0], steps, error)) return false;
+    Vector2 at;
+    if (!engine_.input.ScreenPointOf(*go, at) && !engine_.input.WorldToScreenPoint(go->transform().position(), at)) {
+        error = "rub: " + sel + " has no point on screen";
+        return false;
+    }
+    const std::string where = " (at " + std::to_string(std::lround(at.x)) + ", " +
+                              std::to_string(std::lround(static_cast<float>(Screen::height()) - at.y)) + ")";
+    if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::width()) ||
+        at.y >= static_cast<float>(Screen::height())) {
+        error = "rub: " + sel + " is off screen" + where;
+        return false;
+    }
+    const Ref<GameObject> target(go);
+    engine_.input.ClearLastPress();
+    engine_.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+    Frames(1);
+    bool reached = !target;
+    for (const GameObject* o = target ? target.get() : nullptr; o && !reached; o = o->parent())
+        for (const GameObject* p = engine_.input.lastPress().picked.get(); p && !reached; p = p->parent())
+            reached = p == o;
+    if (!reached) {
+        const GameObject* picked = engine_.input.lastPress().picked.get();
+        error = picked ? "rub: " + sel + " is covered by " + PathOf(*picked) + where
+                       : "rub: nothing took the press on " + sel + where;
+        engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        Frames(1);
+        return false;
+    }
+    const float radius = 0.01f * static_cast<float>(std::min(Screen::width(), Screen::height()));
+    for (int64_t i = 1; i <= steps && !quit(); ++i) {
+        const float a = static_cast<float>(i) * 0.9f;
+        engine_.input.QueuePointer({PointerEvent::Phase::Move, at + Vector2(std::cos(a), std::sin(a)) * radius, 0});
+        Frames(1);
+    }
+    engine_.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
     Frames(1);
     return true;
 }

@@ -56,6 +56,7 @@ private:
     bool TapDirect(const std::string& cmd, const std::string& args, std::string& error);
     bool Drag(const std::string& cmd, const std::string& args, std::string& error);
     bool TapScreen(const std::string& cmd, const std::string& args, std::string& error);
+    bool Rub(const std::string& cmd, const std::string& args, std::string& error);
     bool Key(const std::string& cmd, const std::string& args, std::string& error);
     bool Pause(const std::string& cmd, const std::string& args, std::string& error);
     bool Focus(const std::string& cmd, const std::string& args, std::string& error);

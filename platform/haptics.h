@@ -46,7 +46,10 @@ public:
     static void Pulse(HapticType type);
     static HapticPattern PatternOf(HapticType type);
 
+    // A pulse, unless the player switched vibration off (then nothing is played or recorded).
     void Play(HapticType type);
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
 
     // The most recent pulses, oldest first (at most kRecordLimit), and counts since start.
     static constexpr size_t kRecordLimit = 256;
@@ -67,6 +70,7 @@ private:
     Engine& engine_;
     HapticsSettings settings_;
     bool sdlReady_ = false;
+    bool enabled_ = true;
     _SDL_GameController* controller_ = nullptr;
     std::vector<HapticPulse> pulses_;
     std::array<int64_t, 3> counts_{};

@@ -9,7 +9,10 @@ ENG_REGISTER(DeveloperPanelKey)
 
 void DeveloperPanelKey::Update() {
     if (key.empty() || !engine().input.GetKeyDown(key)) return;
-    if (eng::GameObject* p = panel.get()) p->SetActive(!p->activeSelf());
+    eng::GameObject* p = panel.get();
+    if (!p) return;
+    p->SetActive(!p->activeSelf());
+    if (p->activeSelf()) onShown.Invoke();
 }
 
 }  // namespace silicone

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace silicone {
 
@@ -15,10 +16,13 @@ public:
     static void Reflect(B& t) {
         t.Field("key", &DeveloperPanelKey::key);
         t.Field("panel", &DeveloperPanelKey::panel);
+        t.Field("onShown", &DeveloperPanelKey::onShown);
     }
 
     std::string key = "F9";
     eng::Ref<eng::GameObject> panel;
+    // Raised each time the panel is shown (its pop-in).
+    eng::PersistentEvent onShown;
 
     void Update() override;
 };

@@ -1,6 +1,7 @@
-// Writes the level scene's interface icons: one atlas page (LevelUI.png, 512 x 128, four cells of 128)
-// with a tick, a cross, a house (the home button) and a ring (the swatch frame), white with coverage in
-// alpha so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
+// Writes the level mode's interface icons: one atlas page (LevelUI.png, 896 x 128, seven cells of 128)
+// with a tick, a cross, a house (the home button), a ring (the swatch frame), a five-pointed star (the
+// game-over stars and the level grid's), light rays (soft wedges fading out from the middle) and a gear
+// (the menu's settings button), white with coverage in alpha so that images tint them; and the table's wood grain (TableWood.png, 256 x 256, greys).
 //   make_level_media OUTDIR
 #include <stb/stb_image_write.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kCell = 128;
+constexpr int kCells = 7;
 
 struct P {
     float x, y;
@@ -50,6 +52,45 @@ float Ring(P p) {
     return std::abs(std::hypot(p.x - 64.0f, p.y - 64.0f) - 56.0f) - 6.0f;
 }
 
+// A five-pointed star with rounded tips: distance to the ten-sided outline, negative inside.
+float Star(P p) {
+    constexpr float kPi = 3.14159265f;
+    const float cx = 64.0f, cy = 67.0f, outer = 58.0f, inner = 25.0f, round = 5.0f;
+    P v[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2.0f + float(i) * kPi / 5.0f;
+        const float r = (i % 2 ? inner : outer) - round;
+        v[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
+    }
+    float d = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        d = std::min(d, Segment(p, v[j], v[i]));
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            inside = !inside;
+    }
+    return (inside ? -d : d) - round;
+}
+// Twelve soft wedges around the middle, fading towards the cell's edge (an alpha, not a distance).
+float RaysCoverage(P p) {
+    const float dx = p.x - 64.0f, dy = p.y - 64.0f;
+    const float r = std::hypot(dx, dy) / 64.0f;
+    const float a = std::atan2(dy, dx);
+    const float wedge = 0.5f + 0.5f * std::cos(a * 12.0f);
+    const float edge = std::clamp((wedge - 0.35f) / 0.3f, 0.0f, 1.0f);
+    const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+    return edge * fade * fade * (r < 0.08f ? r / 0.08f : 1.0f);
+}
+
+// A gear: a toothed disc with a hole.
+float Gear(P p) {
+    const float x = p.x - 64.0f, y = p.y - 64.0f;
+    const float r = std::hypot(x, y);
+    const float teeth = std::cos(std::atan2(y, x) * 8.0f) > 0.2f ? 56.0f : 44.0f;
+    return std::max(r - teeth, 18.0f - r);
+}
+
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int w, int h) {
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
         std::fprintf(stderr, "make_level_media: cannot write %s\n", file.string().c_str());
@@ -59,17 +100,18 @@ bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, 
 }
 
 std::vector<uint8_t> Icons() {
-    float (*shapes[])(P) = {Tick, Cross, House, Ring};
-    const int w = kCell * 4, h = kCell;
+    float (*shapes[])(P) = {Tick, Cross, House, Ring, Star, nullptr, Gear};
+    const int w = kCell * kCells, h = kCell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // The page is written top row first, as the atlas rectangles count from the top.
             const P p{float(x % kCell) + 0.5f, float(y) + 0.5f};
-            const float d = shapes[x / kCell](p);
+            const int cell = x / kCell;
+            const float coverage = cell == 5 ? RaysCoverage(p) : std::clamp(0.5f - shapes[cell](p), 0.0f, 1.0f);
             uint8_t* o = &px[(size_t(y) * w + x) * 4];
             o[0] = o[1] = o[2] = 255;
-            o[3] = static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+            o[3] = static_cast<uint8_t>(std::lround(coverage * 255));
         }
     return px;
 }
@@ -108,6 +150,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    const bool ok = Write(out / "LevelUI.png", Icons(), kCell * 4, kCell) && Write(out / "TableWood.png", Wood(), 256, 256);
+    const bool ok = Write(out / "LevelUI.png", Icons(), kCell * kCells, kCell) && Write(out / "TableWood.png", Wood(), 256, 256);
     return ok ? 0 : 1;
 }

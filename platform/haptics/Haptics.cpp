@@ -49,7 +49,7 @@ void Haptics::Pulse(HapticType type) {
 
 void Haptics::Play(HapticType type) {
     const size_t index = static_cast<size_t>(type);
-    if (index >= counts_.size()) return;
+    if (!enabled_ || index >= counts_.size()) return;
     HapticPulse pulse;
     pulse.type = type;
     pulse.pattern = PatternOf(type);

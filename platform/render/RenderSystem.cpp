@@ -81,6 +81,17 @@ RenderSystem::RenderSystem(Engine& engine, const LaunchOptions& options)
     if (mode_ == Mode::Windowed || !options.quality.empty()) ChooseQuality(options.quality);
 }
 
+bool RenderSystem::SetQuality(const std::string& name) {
+    if (!window_) return false;
+    const std::string before = message_;
+    ChooseQuality(name);
+    if (message_ == before) return true;
+    std::printf("render: %s\n", message_.c_str());
+    std::fflush(stdout);
+    message_ = before;
+    return false;
+}
+
 void RenderSystem::ChooseQuality(const std::string& name) {
     std::string why, error;
     if (!RenderQuality::Choose(renderer_, name, why, error)) {

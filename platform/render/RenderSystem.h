@@ -48,6 +48,10 @@ public:
     float dpi() const { return dpi_; }
     // Hands the surface size and density to Screen (platform/services.h).
     void PublishScreen() const;
+    // Picks the render quality level called name, or the level for this renderer (stepping down when
+    // frames run late) when name is empty; false (with why in message()) for an unknown name. Without
+    // a GL context nothing is chosen.
+    bool SetQuality(const std::string& name);
     // Headless and offscreen: changes the screen size (windowed, the window decides).
     void SetScreenSize(int width, int height);
 

@@ -1,29 +1,37 @@
 // The level scene as a player opens it: through the start-up scene, with the record loaded. Every level
 // of the catalogue opens and lays out its first stage's cubes once the white lump is in; no HUD element
-// covers the machine, the cubes or the knife's line at a phone and a tablet size.
+// covers the machine, the cubes or the knife's line at a phone and a tablet size; every level is played
+// through the pointer to its game-over hand-over.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/EventsManager.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/ButtonAnimation.h"
+#include "level/DamagePlace.h"
+#include "level/DamagedToy.h"
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
 #include "level/LevelFlow.h"
 #include "level/MixingUIE.h"
+#include "level/NotYetHint.h"
+#include "level/RestoringController.h"
 #include "level/TipItem.h"
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
 #include "mixing/SiliconeCube.h"
 #include "mixing/SiliconeCubesController.h"
+#include "platform/app.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
@@ -48,6 +56,7 @@ struct LevelScene {
     RenderSystem* render = nullptr;
     fs::path dataDir;
     int width, height;
+    std::vector<std::string> logged;
 
     LevelScene(int w, int h, bool offscreen) : width(w), height(h) {
         dataDir = fs::temp_directory_path() /
@@ -72,11 +81,13 @@ struct LevelScene {
         JsonSceneSource::Install(engine, std::move(source));
         InstallSystems(engine, o);
         render = RenderSystem::Of(engine);
+        Log::messageReceived().Add(this, [this](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
         engine.scenes.LoadScene("Starter");
         engine.scenes.ApplyRequests();
         Run(1.0f);
     }
     ~LevelScene() {
+        Log::messageReceived().Remove(this);
         engine.Shutdown();
         std::error_code ec;
         fs::remove_all(dataDir, ec);
@@ -108,6 +119,45 @@ struct LevelScene {
         ASSERT_EQ(gm->CurrentCube(), white);
         TapAt(Find("Machine5", "TapZone")->transform().position());
         Run(6.0f);
+    }
+    bool Logged(const std::string& part) const {
+        for (const std::string& l : logged)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // A press and release on an object's screen point (a screen control's middle, a collider's centre),
+    // as a finger does it; false unless the press reached the object.
+    bool Tap(GameObject& go) {
+        Vector2 at;
+        if (!engine.input.ScreenPointOf(go, at)) return false;
+        engine.input.ClearLastPress();
+        engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+        engine.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        engine.Frame(1.0f / 60.0f);
+        const GameObject* picked = engine.input.lastPress().picked.get();
+        for (const GameObject* o = picked; o; o = o->parent())
+            if (o == &go) return true;
+        return engine.input.lastPress().handler.get() == &go;
+    }
+    // A finger pressed on the world point and rubbed in small circles around it until done() or the
+    // seconds are over, then lifted; false when the press did not reach the object.
+    template <class Done>
+    bool Rub(GameObject& go, const Vector3& world, float seconds, Done done) {
+        Vector2 at;
+        if (!engine.input.WorldToScreenPoint(world, at)) return false;
+        engine.input.ClearLastPress();
+        engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+        engine.Frame(1.0f / 60.0f);
+        bool reached = false;
+        for (const GameObject* o = engine.input.lastPress().picked.get(); o; o = o->parent()) reached |= o == &go;
+        for (int i = 0; reached && i < int(seconds * 60.0f) && !done(); ++i) {
+            const float a = float(i) * 0.9f;
+            engine.input.QueuePointer({PointerEvent::Phase::Move, at + Vector2(std::cos(a), std::sin(a)) * 6.0f, 0});
+            engine.Frame(1.0f / 60.0f);
+        }
+        engine.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        engine.Frame(1.0f / 60.0f);
+        return reached;
     }
     void Send(int slot) {
         GameManager* gm = GameManager::Instance();
@@ -259,6 +309,175 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
         silicone::MixingUIE* hud = scene.Find("LevelUI", "MixingHUD")->GetComponent<silicone::MixingUIE>();
         EXPECT_EQ(hud->TipItems().size(), recipe);
         EXPECT_EQ(silicone::ColorMixer::Instance()->TargetColor(), stage.TargetColor());
+    }
+}
+
+// Every level of the catalogue played to its end as a player would, through the pointer: the white lump
+// in, the recipe's cubes, Next, the knife dragged along its line, then on the restoring bear every place
+// of the stage rubbed full and Next / Complete tapped, stage after stage, until the flow hands over to
+// game over. Each stage's places come in the level's order, their fills are saved at 1, and they keep
+// the colour they were filled with through the later stages.
+TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
+    LevelScene scene(720, 1280, false);
+    Log::SetEnabled(true);
+    const int count = static_cast<int>(GameInfo::Game::gameInfo->LevelMetasList().size());
+    ASSERT_EQ(count, 12);
+    for (int level = 0; level < count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        GameInfo::Game::SetLevel(level);
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        LevelFlow* flow = LevelFlow::Instance();
+        ASSERT_NE(flow, nullptr);
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(level);
+        ASSERT_EQ(flow->CurrentLevelMeta(), meta);
+        silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+        GameObject* restoringNext = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NextButton");
+        ASSERT_TRUE(toy && restoringNext);
+        // Each place as it was filled, with the colour it took.
+        std::vector<std::pair<silicone::DamagePlace*, Color>> filled;
+        for (const silicone::Stage& stage : meta->Stages()) {
+            const int stageNumber = static_cast<int>(stage.GetStageID());
+            SCOPED_TRACE("stage " + std::to_string(stageNumber));
+            ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
+            scene.Feed();
+            ASSERT_EQ(flow->Phase(), LevelPhase::Mix);
+            const auto& settings = stage.GetColorSettings();
+            for (size_t i = 0; i < settings.size(); ++i)
+                for (int n = 0; settings[i].IsGoodColor() && n < settings[i].Amount(); ++n) {
+                    scene.Send(static_cast<int>(i));
+                    scene.Run(2.2f);
+                }
+            scene.Run(5.0f);
+            ASSERT_TRUE(scene.Tap(*scene.Find("LevelUI", "MixingHUD/NextButton")));
+            ASSERT_EQ(flow->Phase(), LevelPhase::Cut);
+            const float accuracy = GameInfo::Game::GetLevelData(meta)->GetStageData(stage.GetStageID())->Accuracy();
+            EXPECT_GT(accuracy, 0.95f) << "the recipe's mix";
+            scene.Run(4.0f);
+            // The knife from its handle to past the far end of its line.
+            GameObject& knife = *scene.Find("KnifeLine", "Knife");
+            Vector2 from;
+            ASSERT_TRUE(scene.engine.input.ScreenPointOf(knife, from));
+            scene.engine.input.ClearLastPress();
+            scene.engine.input.QueuePointer({PointerEvent::Phase::Down, from, 0});
+            scene.engine.Frame(1.0f / 60.0f);
+            const Vector2 to(40.0f, from.y);
+            for (int i = 1; i <= 40; ++i) {
+                scene.engine.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * (float(i) / 40.0f), 0});
+                scene.engine.Frame(1.0f / 60.0f);
+            }
+            scene.engine.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
+            scene.engine.Frame(1.0f / 60.0f);
+            ASSERT_EQ(flow->Phase(), LevelPhase::Twist);
+            // The twist (about 3.7 s), then the restoring camera.
+            for (int i = 0; i < 600 && flow->Phase() != LevelPhase::Restore; ++i) scene.engine.Frame(1.0f / 60.0f);
+            ASSERT_EQ(flow->Phase(), LevelPhase::Restore);
+            for (const silicone::DamageSettings& damage : stage.GetDamageSettingsList()) {
+                const int damageNumber = static_cast<int>(damage.GetDamageID());
+                SCOPED_TRACE("place " + std::to_string(damageNumber));
+                scene.Run(0.8f);  // the bear turns the place toward the camera
+                silicone::DamagePlace* place = toy->CurrentPlace();
+                ASSERT_NE(place, nullptr);
+                ASSERT_EQ(place->StageID(), stage.GetStageID());
+                ASSERT_EQ(place->DamageID(), damage.GetDamageID());
+                ASSERT_TRUE(scene.Rub(toy->gameObject(), place->transform().position(), 8.0f,
+                                      [&] { return place->IsDone(); }))
+                    << "the press on the place reaches the bear";
+                ASSERT_TRUE(place->IsDone());
+                filled.push_back({place, place->Color()});
+                const auto* saved = GameInfo::Game::GetLevelData(meta)->GetStageData(stage.GetStageID());
+                EXPECT_FLOAT_EQ(saved->GetDamageData(damage.GetDamageID())->Fill(), 1.0f);
+                ASSERT_TRUE(scene.Tap(*restoringNext)) << "Next reaches its button";
+            }
+            scene.Run(1.0f);
+        }
+        EXPECT_EQ(flow->Phase(), LevelPhase::Restored);
+        EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
+        // A later stage's mix never recolours the places filled before it.
+        for (const auto& [place, color] : filled)
+            EXPECT_EQ(place->Color(), color) << place->gameObject().name() << " changed colour";
+        EXPECT_FALSE(scene.Logged("Fill the place to the top first"));
+    }
+}
+
+// Screen rectangle of a RectTransform of a screen canvas (laid out in pixels, y up).
+Rect ScreenRect(GameObject& go) {
+    Vector3 c[4];
+    go.GetComponent<RectTransform>()->GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x), std::abs(c[2].y - c[0].y)};
+}
+
+// Next pressed before the place is full answers where the player looks: the bubble above the button,
+// the place's glow flashing wide, its indicator punching. The bubble never covers a place of the bear
+// (each turned toward the camera, as when it is current, with the area a finger rubs) nor the button,
+// at a phone and a tablet size.
+TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    for (const Size& size : {Size{720, 1280, "phone 9:16"}, Size{600, 800, "tablet"}}) {
+        SCOPED_TRACE(size.what);
+        LevelScene scene(size.w, size.h, false);
+        Log::SetEnabled(true);
+        GameInfo::Game::SetLevel(11);  // the last level uses every place of the bear
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(11);
+        silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+        auto* restoring = scene.Find("RestoringArea", "RestoringController")->GetComponent<silicone::RestoringController>();
+        GameObject* next = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NextButton");
+        GameObject* bubble = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NotYetBubble");
+        ASSERT_TRUE(toy && restoring && next && bubble);
+        Camera* camera = scene.Find("RestoringArea", "RestoringCamera")->GetComponent<Camera>();
+        // The restoring phase of the level's first stage, as the flow starts it after the twist.
+        silicone::EventsManager::SendMixingFinished();
+        restoring->Begin(meta->Stages().front().TargetColor());
+        scene.Run(1.0f);
+        ASSERT_TRUE(scene.Tap(*next));
+        EXPECT_TRUE(scene.Logged("Fill the place to the top first"));
+        silicone::NotYetHint* hint = bubble->GetComponent<silicone::NotYetHint>();
+        EXPECT_EQ(hint->ShownCount(), 1);
+        EXPECT_TRUE(hint->IsShown());
+        EXPECT_EQ(restoring->HUD()->DamageIndicators().front()->PunchCount(), 1);
+        // The glow pulses wider than its resting pulse for a moment, then calms down.
+        Transform* marker = &scene.Find("RestoringArea", "PlaceMarker")->transform();
+        const float rest = 2.6f * toy->CurrentPlace()->Radius() * toy->transform().lossyScale().x;
+        for (int i = 0; i < 50; ++i) {
+            scene.engine.Frame(1.0f / 60.0f);
+            EXPECT_GT(marker->localScale().x, rest * 1.16f) << "frame " << i;
+        }
+        scene.Run(2.5f);
+        EXPECT_FALSE(hint->IsShown());
+        EXPECT_LT(marker->localScale().x, rest * 1.16f);
+
+        const Rect hintArea = ScreenRect(*bubble);
+        const Rect button = ScreenRect(*next);
+        EXPECT_FALSE(Overlap(hintArea, button));
+        EXPECT_GE(hintArea.x, 0.0f);
+        EXPECT_LE(hintArea.x + hintArea.width, float(size.w));
+        for (const silicone::Stage& stage : meta->Stages())
+            for (const silicone::DamageSettings& damage : stage.GetDamageSettingsList()) {
+                SCOPED_TRACE("place " + std::to_string(int(stage.GetStageID())) + "_" +
+                             std::to_string(int(damage.GetDamageID())));
+                ASSERT_TRUE(toy->SetCurrentPlace(stage.GetStageID(), damage.GetDamageID()));
+                scene.Run(0.8f);
+                const silicone::DamagePlace* place = toy->CurrentPlace();
+                const Vector3 at = place->transform().position();
+                const float r = place->Radius() * 1.25f * toy->transform().lossyScale().x;
+                Rect area{0, 0, 0, 0};
+                for (const Vector3& d : {camera->transform().right(), camera->transform().up()})
+                    for (float sign : {-1.0f, 1.0f}) {
+                        const Vector3 p = camera->WorldToScreenPoint(at + d * (r * sign));
+                        area = Union(area, Rect{p.x, p.y, 0.01f, 0.01f});
+                    }
+                EXPECT_GT(area.y, 0.0f);
+                EXPECT_FALSE(Overlap(hintArea, area))
+                    << "the bubble (" << hintArea.x << ", " << hintArea.y << ", " << hintArea.width << " x "
+                    << hintArea.height << ") covers the place (" << area.x << ", " << area.y << ", " << area.width
+                    << " x " << area.height << ")";
+                EXPECT_FALSE(Overlap(button, area)) << "the Next button covers the place";
+            }
     }
 }
 

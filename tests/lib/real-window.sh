@@ -1,6 +1,7 @@
 # Sourced by the mouse-driven window tests: real_window NAME SCENE starts the game in a 360x640 window
-# on the X display with that scene and sets $work (a scratch folder, removed at exit), $pid (the game)
-# and $wid (its window, found by the game's process id, never another test's window);
+# on the X display with that scene and sets $work (a scratch folder, removed at exit; one the test set
+# already is kept, with the data directory in it, so that a second start resumes the first's progress),
+# $pid (the game) and $wid (its window, found by the game's process id, never another test's window);
 # wait_for TEXT SECONDS waits until the game's log shows TEXT.
 # Skips (77) without a display or xdotool, unless SILICONE_REAL_WINDOW is set (the test command),
 # where that is a failure.
@@ -23,7 +24,7 @@ real_window() {  # name scene
   name=$1
   [ -n "${DISPLAY:-}" ] || need "no DISPLAY (run under scripts/xvfb.sh)"
   command -v xdotool >/dev/null || need "no xdotool"
-  work=$(mktemp -d)
+  work=${work:-$(mktemp -d)}
   pid=
   trap cleanup EXIT
   SDL_VIDEODRIVER=x11 "$game" --scene "$2" --size 360x640 --log --data-dir "$work/data" >"$work/out.txt" 2>&1 &

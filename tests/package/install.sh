@@ -45,7 +45,10 @@ mkdir -p "$work/elsewhere" "$work/home"
 # A toy made and sold from taps alone: cube, machine, cut, toy, the waiting customer.
 cat > "$work/elsewhere/sell.txt" <<'SCRIPT'
 setpref TutorialDone 1
-wait 6.5
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 5.85
 frames 1
 tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24

@@ -5,6 +5,7 @@
 #   "#exit N"    expected exit status (default 0)
 #   "#args ..."  extra command-line arguments
 #   "#nolog"     run as a player does, without the driver's --log
+# SCENARIO_DATA_DIR, when set, is the data directory (kept), so that runs can follow one another.
 set -uo pipefail
 game=$(realpath "$1")
 scenario=$(realpath "$2")
@@ -17,7 +18,7 @@ args=$(sed -n 's/^#args //p' "$scenario" | head -n1)
 log=--log
 grep -q '^#nolog' "$scenario" && log=
 # shellcheck disable=SC2086
-(cd "$(dirname "$scenario")" && "$game" --headless --script "$scenario" --data-dir "$work/data" --seed 1 $log ${args//@WORK@/$work}) >"$work/out.txt" 2>&1
+(cd "$(dirname "$scenario")" && "$game" --headless --script "$scenario" --data-dir "${SCENARIO_DATA_DIR:-$work/data}" --seed 1 $log ${args//@WORK@/$work}) >"$work/out.txt" 2>&1
 status=$?
 fail=0
 if [ "$status" != "$want_exit" ]; then

@@ -8,7 +8,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat > "$work/first.txt" <<'SCRIPT'
 setpref TutorialDone 1
-wait 2.5
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 1.85
 set #MoneyManager MyMoney 100000
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -28,7 +31,10 @@ store
 quit
 SCRIPT
 cat > "$work/second.txt" <<'SCRIPT'
-wait 4
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 3.35
 get Game/Machines/BuyMachine2/Machine2 activeInHierarchy
 get #RollingMachine[machineID=2] _hasWhiteSilicone
 get Game/Customers/Queue/BuyQueue4/QueuePlace4 activeInHierarchy

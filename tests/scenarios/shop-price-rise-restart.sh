@@ -11,7 +11,10 @@ mkdir -p "$work/data"
 echo '{"CustomerMoneyChange":"-30","MachineUnlockMoney1":"800"}' > "$work/data/remote_values.json"
 cat > "$work/first.txt" <<'SCRIPT'
 setpref TutorialDone 1
-wait 2.5
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 1.85
 set #MoneyManager MyMoney 1020
 tap Game/Customers/Queue/BuyQueue1/PriceTag
 tap Game/Machines/BuyMachine1/PriceTag
@@ -20,7 +23,10 @@ SCRIPT
 "$game" --headless --script "$work/first.txt" --data-dir "$work/data" --seed 1 --log > "$work/first-out.txt" 2>&1
 rm "$work/data/remote_values.json"
 cat > "$work/second.txt" <<'SCRIPT'
-wait 2.5
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 1.85
 get Game/Customers/Queue/BuyQueue1 BuyControl.Amount
 get Game/Customers/Queue/BuyQueue1/QueuePlace1 activeInHierarchy
 get Game/Customers/Queue/BuyQueue1/PriceTag activeInHierarchy

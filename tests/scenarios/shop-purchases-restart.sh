@@ -9,7 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$dir" && "$game" --headless --script shop-purchases.txt --data-dir "$work/data" --seed 1 --log) > "$work/first.txt" 2>&1
 cat > "$work/s.txt" <<'SCRIPT'
-wait 1.3
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+frames 2
+wait 0.65
 get Game/Colors/BuyColor3/Confetti ParticleSystem.isPlaying
 get Game/Machines/BuyMachine1/Confetti ParticleSystem.isPlaying
 get Game/Customers/Queue/BuyQueue1/PlaceConfetti ParticleSystem.isPlaying

@@ -1,0 +1,33 @@
+#include "level/EscapeBack.h"
+
+#include "data/GameInfo.h"
+#include "platform/codecs.h"
+#include "platform/engine.h"
+
+namespace silicone {
+
+ENG_REGISTER(EscapeBack)
+
+void EscapeBack::Update() {
+    const eng::Input& input = engine().input;
+    if (input.GetKeyDown("Escape") || input.GetKeyDown("AC Back")) GoBack();
+}
+
+bool EscapeBack::GoBack() {
+    for (auto it = _windows.rbegin(); it != _windows.rend(); ++it) {
+        eng::GameObject* window = it->get();
+        if (!window || !window->activeInHierarchy()) continue;
+        window->SetActive(false);
+        return true;
+    }
+    if (_scene.empty() || _leaving) return false;
+    _leaving = true;
+    eng::Log::Info("Back to " + _scene);
+    if (GameInfo::Game::gameInfo)
+        GameInfo::Game::LoadScene(std::string_view(_scene));
+    else
+        engine().scenes.LoadScene(_scene, eng::LoadSceneMode::Single);
+    return true;
+}
+
+}  // namespace silicone
