@@ -391,7 +391,7 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
             }
             scene.Run(1.0f);
         }
-        EXPECT_EQ(flow->Phase(), LevelPhase::Restored);
+        EXPECT_EQ(flow->Phase(), LevelPhase::GameOver) << "game over follows the last stage";
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
         // A later stage's mix never recolours the places filled before it.
         for (const auto& [place, color] : filled)
