@@ -77,6 +77,10 @@ void LevelFlow::Start() {
     Setup();
 }
 
+void LevelFlow::SetMixingUIE(MixingUIE* hud) {
+    _mixingUIE = hud;
+}
+
 void LevelFlow::OnLevelChoosed(const LevelMeta* levelMeta) {
     if (!levelMeta || levelMeta->Stages().empty()) return;
     GameInfo::Game::SetLevel(levelMeta);
@@ -151,8 +155,11 @@ void LevelFlow::Setup() {
     if (SiliconeCubesController* cubes = _cubesController.get()) cubes->ShowWhiteSilicone();
     _phase = LevelPhase::Feed;
     StartTutorial(tutorialRuns);
-    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine", _levelIndex + 1,
-                               _levelMeta->FileName(), static_cast<int32_t>(_stageID)));
+    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine{3}", _levelIndex + 1,
+                               _levelMeta->FileName(), static_cast<int32_t>(_stageID),
+                               _isRestart ? fmt::format(" (a restart, attempt {0})",
+                                                        GameInfo::Game::GetLevelPlayAttmept(_levelMeta))
+                                          : std::string()));
 }
 
 void LevelFlow::Fail(const std::string& why) {
@@ -333,6 +340,7 @@ void LevelFlow::OnStageRestored(StageID stageID) {
     if (restoring) restoring->Finish();
     if (CameraChanger* changer = _cameraChanger.get()) changer->OnRestoringFinished();
     if (MixingUIE* hud = _mixingUIE.get()) hud->OnRestoringFinished();
+    if (GameOverUIE* screen = _gameOverUIE.get()) screen->OnRestoringFinished();
     _stageID = next.GetStageID();
     _phase = LevelPhase::Feed;
     if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);

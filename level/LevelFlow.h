@@ -60,7 +60,7 @@ public:
 
     // The scene's level tutorial (designer data; none until the scene has one).
     void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
-    void SetMixingUIE(MixingUIE* hud) { _mixingUIE = hud; }
+    void SetMixingUIE(MixingUIE* hud);
 
     // The level tutorial while it leads this level, else null.
     LevelTutorialLink* Tutorial() const;
