@@ -26,7 +26,7 @@ using silicone::GameOverAnimation;
 using silicone::GameOverUIE;
 using silicone::SoundManagerLink;
 
-struct Jingles final : SoundManagerLink {
+struct GameOverJingles final : SoundManagerLink {
     std::vector<int> played;
     void PlaySound(int, eng::AudioSource*, bool) override {}
     void PlayEffect(int sound, bool ignoreTime, float pauseTime) override {
@@ -175,7 +175,7 @@ protected:
     float Alpha(const std::string& path) const { return Child(path)->GetComponent<eng::Image>()->color.a; }
 
     silicone::test::DataWorld world;
-    Jingles jingles;
+    GameOverJingles jingles;
     int currencyEvents = 0;
     eng::GameObject* go = nullptr;
     GameOverUIE* screen = nullptr;
