@@ -247,6 +247,9 @@ void GameManager::SiliconeToCharacter(ProductCustomer* character) {
             .OnComplete([handle] {
                 if (handle) eng::Destroy(handle.get());
             });
+        // It arrives the size of the toy the customer carries away, not over the whole customer.
+        if (const float carried = character->CarriedToyScale(); carried > 0.0f)
+            eng::Tweens::By(*this).Scale(copy->transform(), carried, 0.45f).SetDelay(0.2f);
     }
     product->MarkSent();
     product->StartCoroutine(product->ServeProductWithTime(character));

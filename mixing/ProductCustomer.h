@@ -19,6 +19,9 @@ public:
     virtual void GiveColor(float rate) = 0;
     // The outline of the customer's character model.
     virtual void SetHighlight(bool on) = 0;
+    // The world scale of the toy the customer carries away, which a product handed over shrinks to on
+    // its way; 0 keeps the product's size.
+    virtual float CarriedToyScale() const { return 0.0f; }
 
     static ProductCustomer* Of(eng::Component* c) { return dynamic_cast<ProductCustomer*>(c); }
 };

@@ -25,11 +25,11 @@ const bool kIsFirstPerRun = eng::PerRunState::Register([] { RollingSilicone::isF
 }  // namespace
 
 namespace {
-const RollingSettings kDefaultSettings{};
+const RollingSettings kLumpDefaults{};
 }
 
 const RollingSettings& RollingSilicone::Settings() const {
-    return _settings ? *_settings : kDefaultSettings;
+    return _settings ? *_settings : kLumpDefaults;
 }
 
 eng::Transform* RollingSilicone::Turning() const {

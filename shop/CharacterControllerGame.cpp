@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/CustomerGenerator.h"
+#include "shop/CustomerLook.h"
 #include "shop/HudKeepOut.h"
 #include "shop/MatchRateEffect.h"
 #include "shop/MoneyManager.h"
@@ -239,7 +240,28 @@ void CharacterControllerGame::WalkOut() {
     CustomerGenerator* generator = CustomerGenerator::Instance();
     eng::Transform* exit = generator ? generator->leave_target.get() : nullptr;
     eng::NavMeshAgent* a = agent.get();
-    if (exit && a && a->isActiveAndEnabled()) a->SetDestination(exit->position());
+    if (!exit || !a || !a->isActiveAndEnabled()) return;
+    // Back out of the row first, so that the way to the exit passes behind the customers still in it.
+    const eng::Vector3 behind = transform().position() + eng::Vector3(0.0f, 0.0f, kApproachFromBehind);
+    eng::Vector3 onMesh;
+    if (eng::NavMesh::SamplePosition(behind, onMesh) &&
+        glm::length(eng::Vector3(onMesh.x - behind.x, 0.0f, onMesh.z - behind.z)) <= kOffMeshTolerance) {
+        a->SetDestination(behind);
+        walking_ = StartCoroutine(LeaveRow(exit->position()));
+    } else {
+        a->SetDestination(exit->position());
+    }
+}
+
+eng::Routine CharacterControllerGame::LeaveRow(eng::Vector3 exit) {
+    co_await eng::WaitForSeconds{0.2f};
+    const double turnAt = engine().time.time + 1.5;
+    co_await eng::WaitUntil{[this, turnAt] {
+        eng::NavMeshAgent* a = agent.get();
+        return !a || !a->isActiveAndEnabled() || a->remainingDistance() <= kArrivedWithin ||
+               engine().time.time >= turnAt;
+    }};
+    if (eng::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->SetDestination(exit);
 }
 
 void CharacterControllerGame::Leave() {
@@ -265,9 +287,24 @@ eng::Routine CharacterControllerGame::CarryRoutine() {
     co_await eng::WaitForSeconds{0.3f};
     eng::GameObject* toy = emptySilicone.get();
     if (!toy) co_return;
+    // Held in the hand of the model in use (its local place, rotation and size are the ones in the hand).
+    RandomCharacterAnimator* model = randomCharacterAnimator.get();
+    if (CustomerLook* look = model ? model->Look.get() : nullptr)
+        if (eng::GameObject* hand = look->carryPoint.get()) toy->transform().SetParent(&hand->transform(), false);
     toy->SetActive(true);
     if (auto* renderer = toy->GetComponentInChildren<eng::Renderer>(true))
         if (eng::Material* m = renderer->material()) m->SetColor(requestColor);
+}
+
+float CharacterControllerGame::CarriedToyScale() const {
+    const eng::GameObject* toy = emptySilicone.get();
+    if (!toy) return 0.0f;
+    const RandomCharacterAnimator* model = randomCharacterAnimator.get();
+    const CustomerLook* look = model ? model->Look.get() : nullptr;
+    const eng::GameObject* hand = look ? look->carryPoint.get() : nullptr;
+    // In the hand its local scale counts from the hand's.
+    if (hand) return hand->transform().lossyScale().x * toy->transform().localScale().x;
+    return toy->transform().lossyScale().x;
 }
 
 void CharacterControllerGame::DestroySelf() {

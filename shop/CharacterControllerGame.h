@@ -30,7 +30,8 @@ public:
     // Arrival: stopped within this distance of the place, or stopped after this many seconds.
     static constexpr float kArrivedWithin = 0.4f;
     static constexpr double kGiveUpWalkingAfter = 12.0;
-    // How far behind its queue place (away from the counter) a customer walks first.
+    // How far behind its queue place (away from the counter) a customer walks first, and walks back to
+    // before it heads for the exit.
     static constexpr float kApproachFromBehind = 1.0f;
 
     eng::Ref<eng::NavMeshAgent> agent;
@@ -77,6 +78,7 @@ public:
     eng::Color RequestColor() const override { return requestColor; }
     bool GiveColorColorBool() const override { return giveColorColorBool; }
     void SetHighlight(bool on) override;
+    float CarriedToyScale() const override;
 
     void Start() override;
     void Update() override;
@@ -85,6 +87,7 @@ public:
 private:
     eng::Routine WalkingControl();
     eng::Routine CarryRoutine();
+    eng::Routine LeaveRow(eng::Vector3 exit);
     eng::Animator* Anim() const;
     void FreePlace();
     void WalkOut();

@@ -1,6 +1,7 @@
 #include "shop/CustomerGenerator.h"
 
 #include <charconv>
+#include <glm/geometric.hpp>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/sdk.h"
 #include "shop/CharacterControllerGame.h"
+#include "shop/CustomerLook.h"
 #include "shop/QueueArea.h"
 #include "shop/RandomCharacterAnimator.h"
 #include "shop/RemoteConfig.h"
@@ -102,6 +104,7 @@ CharacterControllerGame* CustomerGenerator::CustomerCaller(QueueArea* place) {
     place->gameObject().SetActive(true);
     customer->MoveToTargetFunc(&place->transform(), true, place);
     if (auto* animator = go->GetComponent<RandomCharacterAnimator>()) animator->ResetCharacter();
+    Dress(*customer, *place);
 
     const Pick pick = GetRandomColor();
     const float low = pick.gain + static_cast<float>(gainMoneyMin);
@@ -121,6 +124,32 @@ CharacterControllerGame* CustomerGenerator::CustomerCaller(QueueArea* place) {
     customer->ChangeValue = earning;
     customer->UpdateTargetColor();
     return customer;
+}
+
+void CustomerGenerator::Dress(CharacterControllerGame& customer, const QueueArea& place) {
+    std::erase_if(present_, [](const eng::Ref<CharacterControllerGame>& c) { return !c; });
+    auto lookOf = [](const CharacterControllerGame& c) -> CustomerLook* {
+        const auto* animator = c.gameObject().GetComponent<RandomCharacterAnimator>();
+        return animator ? animator->Look.get() : nullptr;
+    };
+    if (CustomerLook* look = lookOf(customer)) {
+        if (!outfitsSeeded_) {
+            outfits_.Seed(engine().options.seed ^ 0x5eed0f17u);
+            outfitsSeeded_ = true;
+        }
+        const eng::Vector3 here = place.transform().position();
+        std::vector<const CustomerLook*> beside, others;
+        for (const auto& ref : present_) {
+            const CustomerLook* other = lookOf(*ref);
+            if (!other) continue;
+            const QueueArea* at = ref->queue_target_script.get();
+            const eng::Vector3 d = at ? at->transform().position() - here : eng::Vector3(1e6f);
+            const bool near = at == &place || glm::length(eng::Vector3(d.x, 0.0f, d.z)) <= kBesideDistance;
+            (near ? beside : others).push_back(other);
+        }
+        look->Wear(look->Choose(outfits_, beside, others));
+    }
+    present_.emplace_back(&customer);
 }
 
 void CustomerGenerator::TutorialScript(CharacterControllerGame& customer, int32_t baseEarning,

@@ -10,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/prefab.h"
 #include "platform/scene.h"
+#include "platform/schedule.h"
 #include "shop/CustomerColorTable.h"
 
 namespace silicone {
@@ -26,6 +27,8 @@ public:
     static constexpr int kStageTables = 8;
     // The tutorial's mixed colour (its third colour), compared with the shared colour equality.
     static constexpr float kMergeChannel = 127.0f / 255.0f;
+    // Customers at places closer than this (across the floor) stand side by side.
+    static constexpr float kBesideDistance = 1.6f;
 
     struct Pick {
         eng::Color color;
@@ -77,9 +80,16 @@ private:
     void TutorialScript(CharacterControllerGame& customer, int32_t baseEarning, eng::Color& request,
                         int32_t& earning);
     const ColorAndChance* TutorialColor(int index) const;
+    // Dresses a new customer for the place unlike the customers beside it and, as far as can be, unlike
+    // everyone else in the shop. Outfits come from a generator of their own (seeded from the run's
+    // seed), so that they leave the requests' draws as they are.
+    void Dress(CharacterControllerGame& customer, const QueueArea& place);
 
     static inline eng::Ref<CustomerGenerator> instance_;
     bool stage2Subscribed_ = false;
+    std::vector<eng::Ref<CharacterControllerGame>> present_;  // customers made and not yet gone
+    eng::Random outfits_;
+    bool outfitsSeeded_ = false;
 };
 
 template <class B>

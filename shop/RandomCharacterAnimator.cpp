@@ -20,6 +20,7 @@ void RandomCharacterAnimator::ResetCharacter() {
     model->transform().SetAsFirstSibling();
     Anim = model->GetComponentInChildren<eng::Animator>(true);
     highlightEffect = model->GetComponentInChildren<eng::HighlightEffect>(true);
+    Look = model->GetComponent<CustomerLook>();
 }
 
 void RandomCharacterAnimator::Update() {

@@ -7,6 +7,7 @@
 #include "platform/highlight.h"
 #include "platform/navigation.h"
 #include "platform/scene.h"
+#include "shop/CustomerLook.h"
 
 namespace silicone {
 
@@ -28,6 +29,8 @@ public:
     eng::Ref<eng::NavMeshAgent> Agent;
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::HighlightEffect> highlightEffect;
+    // What the model in use wears (its CustomerLook), when it has one.
+    eng::Ref<CustomerLook> Look;
 
     void ResetCharacter();
 
