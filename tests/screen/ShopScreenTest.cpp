@@ -33,6 +33,7 @@
 #include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
 #include "shop/FloatingText.h"
+#include "shop/HudKeepOut.h"
 #include "shop/MatchRateEffect.h"
 #include "tutorial/TutorialManager2.h"
 
@@ -257,6 +258,81 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
             if (HasFailure()) break;
         }
         EXPECT_EQ(most, 5u) << "all five places had a waiting customer at once";
+    }
+}
+
+// A waiting customer's bubble, pointer and all, sits over its head and covers none of it: the lowest
+// point of the bubble is above the top of the head on screen, and the bubble is centred over the head
+// within a few pixels (only where the money panel presses a bubble down does it come lower, and only as
+// far as pressed); at the first stage fresh and with its places bought, and at the second stage with
+// every place open, on a phone and a tall phone.
+TEST(ShopScreen, WaitingCustomersBubblesSitOverTheirHeadsAndCoverNoneOfThem) {
+    const std::vector<const char*> stage1 = {"Active_machine_10", "Active_queue_10", "Active_queue_20",
+                                             "Active_color_10"};
+    const std::vector<const char*> stage2 = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                                             "Active_queue_20",   "Active_queue_30",   "Active_queue_40",
+                                             "Active_color_10",   "Active_color_20",   "Active_color_30"};
+    const struct {
+        const char* what;
+        int w, h;
+        std::vector<const char*> bought;
+        size_t places;
+    } cases[] = {{"first stage, fresh", 360, 640, {}, 1},
+                 {"first stage, its places bought", 540, 1170, stage1, 3},
+                 {"second stage, every place open", 360, 640, stage2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (c.bought.empty()) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<silicone::CharacterControllerGame*> waiting;
+        for (int i = 0; i < 40 * 30 && waiting.size() < c.places; ++i) {
+            shop.engine.Frame(1.0f / 30.0f);
+            waiting.clear();
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                    if (k->inQueue && k->timer_active) waiting.push_back(k);
+        }
+        ASSERT_EQ(waiting.size(), c.places) << "every open place has its customer";
+        shop.Run(0.5f);  // turned to face the player
+        const float few = cam->pixelRect().height / 50.0f;
+        for (size_t n = 0; n < waiting.size(); ++n) {
+            silicone::CharacterControllerGame* k = waiting[n];
+            // The head: the top of the model's highest part, and the screen box of that part.
+            const MeshRenderer* highest = nullptr;
+            for (auto* r : k->gameObject().transform().Find("Models")->gameObject().GetComponentsInChildren<MeshRenderer>(false))
+                if (!highest || r->bounds().center.y + r->bounds().extents.y >
+                                    highest->bounds().center.y + highest->bounds().extents.y)
+                    highest = r;
+            ASSERT_TRUE(highest);
+            const Bounds hb = highest->bounds();
+            const Vector3 crown = cam->WorldToScreenPoint(hb.center + Vector3(0, hb.extents.y, 0));
+            GameObject* bubble = k->TargetColorCanvas.get();
+            ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+            // Over several frames: the bubble breathes.
+            for (int frame = 0; frame < 30; ++frame) {
+                shop.engine.Frame(1.0f / 30.0f);
+                std::vector<const RectTransform*> shown;
+                for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                    if (image->color.a > 0.0f) shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                const Rect b = ScreenBox(*cam, shown);
+                // Under the money panel a bubble comes down only as far as the panel presses it.
+                auto* clear = bubble->GetComponent<silicone::StayClearOfHud>();
+                const float pressed =
+                    clear ? cam->WorldToScreenPoint(k->transform().TransformPoint({0, clear->RestHeight(), 0})).y -
+                                cam->WorldToScreenPoint(bubble->transform().position()).y
+                          : 0.0f;
+                EXPECT_GT(b.y + pressed, crown.y) << "customer " << n << ": the bubble reaches down to " << b.y
+                                                  << " (pressed down " << pressed << "), the head's top is at "
+                                                  << crown.y;
+                EXPECT_NEAR(b.x + b.width / 2, crown.x, few) << "customer " << n << ": the bubble beside its head";
+                if (HasFailure()) return;
+            }
+        }
     }
 }
 
