@@ -721,7 +721,12 @@ TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
             label->enableWordWrapping = true;
             const Rect bubble = local(*parts[0], {});
             const Rect text = local(*labelAt->gameObject().GetComponent<RectTransform>(), words);
-            const Rect glyph = local(*parts[1], arrow->preferredSize());
+            // The hand glyph is drawn turned by its transform (a quarter turn makes a pointing-right
+            // hand point down): its box is the laid-out size turned the same way.
+            Vector2 drawn = arrow->preferredSize();
+            if (std::abs(std::abs(parts[1]->transform().localEulerAngles().z) - 90.0f) < 1.0f)
+                drawn = Vector2(drawn.y, drawn.x);
+            const Rect glyph = local(*parts[1], drawn);
             EXPECT_TRUE(text.x >= bubble.x && text.x + text.width <= bubble.x + bubble.width &&
                         text.y >= bubble.y && text.y + text.height <= bubble.y + bubble.height)
                 << "\"" << label->text << "\" (" << words.x << " x " << words.y << ") overflows its bubble ("
@@ -730,7 +735,9 @@ TEST(ShopScreen, TutorialHintsStayInsideThePictureThroughTheirWholeBounce) {
             EXPECT_LE(wrapped, words.y + 1.0f) << "\"" << label->text << "\" wraps onto another line";
             EXPECT_TRUE(text.x >= glyph.x + glyph.width || glyph.x >= text.x + text.width ||
                         text.y >= glyph.y + glyph.height || glyph.y >= text.y + text.height)
-                << "the arrow covers \"" << label->text << "\"";
+                << "the arrow (" << glyph.x << ", " << glyph.y << ", " << glyph.width << " x " << glyph.height
+                << ") covers \"" << label->text << "\" (" << text.x << ", " << text.y << ", " << text.width << " x "
+                << text.height << ")";
             float worst = 1e9f;
             for (int frame = 0; frame < 120; ++frame) {  // a whole bounce and more
                 shop.engine.Frame(1.0f / 120.0f);
