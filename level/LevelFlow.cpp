@@ -419,6 +419,11 @@ void LevelFlow::WatchTutorial() {
     if (!_restoredReported && stage && place && place->IsDone() && !stage->GetDamageSettingsList().empty() &&
         stage->GetDamageSettingsList().back().GetDamageID() == restoring->CurrentDamage()) {
         _restoredReported = true;
+        // A place already full on a return needs no rub: the demonstration goes before the hand moves on.
+        if (!_rubReported) {
+            _rubReported = true;
+            tutorial->OnTutorialStepDone(TutorialStep::Step_HideRestoring);
+        }
         tutorial->OnTutorialStepDone(TutorialStep::Step_RestoringEnd);
     }
 }

@@ -49,6 +49,9 @@ void RollingSilicone::Awake() {
     if (eng::GameObject* parent = gameObject().parent())
         if (auto* machine = parent->GetComponentInParent<RollingMachine>(true))
             machineID = machine->machineID;
+    // A shop scene loaded again in the same run (back from the menu or the level scene) lays its cube
+    // row out again at its first feeding: without it the new shop would have no cubes at all.
+    if (machineID == 0) isFirst = true;
 }
 
 void RollingSilicone::TakeMaterials() {

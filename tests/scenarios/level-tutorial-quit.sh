@@ -43,6 +43,25 @@ for cut in 2 7 12 15 16; do
     fail=1
   fi
 done
+# Quit with the place full but Complete not pressed: on the return the lesson leads through the mix
+# and the cut again, then, the place needing no rub, goes straight to Complete (no demonstration left
+# running), and Complete ends it.
+dir="$work/full"
+{ echo "wait 1.5"; for ((i = 0; i < 15; ++i)); do echo "${steps[$i]}"; done
+  echo "drag Silicone_Mixing/RestoringArea/DamagedToy 380 760 2.5"; echo "quit"; } > "$work/firstfull.txt"
+{ echo "wait 1.5"; for ((i = 1; i < 15; ++i)); do echo "${steps[$i]}"; done
+  echo "get Silicone_Mixing/RestoringArea/DamagedToy/Place_1_1 _fill"
+  echo "get Silicone_Mixing/LevelTutorial/SiliconeHelper GameObject.active"
+  echo "get #TutorialHand _bobbing"
+  echo "tap Silicone_Mixing/RestoringArea/RestoringCanvas/RestoringHUD/HideContainer/NextButton"
+  echo "wait 1"; } > "$work/secondfull.txt"
+"$game" --headless --scene Silicone_Mixing --script "$work/firstfull.txt" --data-dir "$dir" --seed 1 --log \
+  > "$work/firstfull.out" 2>&1 || { echo "full: the first run failed"; fail=1; }
+"$game" --headless --scene Silicone_Mixing --script "$work/secondfull.txt" --data-dir "$dir" --seed 1 --log \
+  > "$work/secondfull.out" 2>&1 || { echo "full: the second run failed"; fail=1; }
+for want in "Place_1_1._fill = 1.0" "GameObject.active = false" "_bobbing = true" "LevelTutorial: done"; do
+  grep -q -F "$want" "$work/secondfull.out" || { echo "full: the second run did not print '$want'"; fail=1; }
+done
 # The half-rubbed place keeps its fill.
 fill=$(sed -n 's/.*Place_1_1._fill = \([0-9.]*\).*/\1/p' "$work/second16.out")
 awk -v f="${fill:-0}" 'BEGIN { exit !(f > 0.1 && f < 1) }' || { echo "mid-rub quit: fill ${fill:-none} not kept"; fail=1; }
