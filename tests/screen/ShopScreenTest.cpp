@@ -399,7 +399,7 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
 }
 
 // The next place's price tag, on offer beside the customers waiting at the open places, covers no
-// part of any of them (a tap on a customer would reach the tag): one place open, three, and four at
+// part of any of them, arms and hair included (a tap on a customer would reach the tag): one place open, three, and four at
 // the second stage.
 TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
     const struct {
@@ -440,18 +440,25 @@ TEST(ShopScreen, APriceTagOnOfferCoversNoWaitingCustomer) {
                     tags.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
             }
         ASSERT_GE(tags.size(), 2u) << "the next place's tag and others on offer";
-        // The middle of each customer's body, from its knees to its head: where a player taps it.
-        for (size_t n = 0; n < waiting.size(); ++n)
-            for (float x : {-0.2f, 0.0f, 0.2f})
-                for (float y : {0.5f, 1.0f, 1.5f, 2.0f}) {
-                    const Vector3 p =
-                        cam->WorldToScreenPoint(waiting[n]->transform().position() + Vector3(x, y, 0));
-                    for (const Rect& t : tags)
-                        EXPECT_FALSE(p.x > t.x && p.x < t.x + t.width && p.y > t.y && p.y < t.y + t.height)
-                            << "a tag at (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", "
-                            << t.y + t.height << ") covers customer " << n << " at (" << p.x << ", " << p.y
-                            << ")";
+        // Each customer's whole body, arms and hair with it, as drawn.
+        for (size_t n = 0; n < waiting.size(); ++n) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            Transform* models = waiting[n]->transform().Find("Models");
+            ASSERT_TRUE(models);
+            for (auto* r : models->gameObject().GetComponentsInChildren<MeshRenderer>(false)) {
+                const Bounds b = r->bounds();
+                for (int k = 0; k < 8; ++k) {
+                    const Vector3 p = cam->WorldToScreenPoint(
+                        b.center + Vector3(k & 1 ? b.extents.x : -b.extents.x, k & 2 ? b.extents.y : -b.extents.y,
+                                           k & 4 ? b.extents.z : -b.extents.z));
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
                 }
+            }
+            for (const Rect& t : tags)
+                EXPECT_TRUE(t.x >= x1 || x0 >= t.x + t.width || t.y >= y1 || y0 >= t.y + t.height)
+                    << "a tag at (" << t.x << ", " << t.y << ")-(" << t.x + t.width << ", " << t.y + t.height
+                    << ") covers customer " << n << " at (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ")";
+        }
     }
 }
 
