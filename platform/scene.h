@@ -209,6 +209,12 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into the caller's list (cleared first), so that a caller each frame can keep its storage.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Sends a press to every active and enabled component of this object.

@@ -128,7 +128,8 @@ void CharacterControllerGame::PlaceBubbleOverHead() {
     // The head's top on screen: the top of the highest of the model's parts, at its middle.
     float top = -1e9f;
     eng::Vector3 crown(0.0f);
-    for (const eng::MeshRenderer* m : model->GetComponentsInChildren<eng::MeshRenderer>(false)) {
+    model->GetComponentsInChildren(modelParts_, false);
+    for (const eng::MeshRenderer* m : modelParts_) {
         const eng::Bounds b = m->bounds();
         if (b.center.y + b.extents.y <= top) continue;
         top = b.center.y + b.extents.y;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mixing/ProductCustomer.h"
 #include "platform/animation.h"
 #include "platform/highlight.h"
 #include "platform/navigation.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene.h"
 #include "platform/schedule.h"
@@ -102,6 +104,7 @@ private:
     RoutineHandle walking_;
     eng::Ref<eng::GameObject> bubbleModel_;  // the model the bubble was last placed over
     float bubbleHead_ = 0.0f;                // and where its head's top was on screen then
+    std::vector<eng::MeshRenderer*> modelParts_;  // the model's parts, kept between frames
     bool approaching_ = false;  // on the way to the point behind the place
     eng::Vector3 approachGoal_{0.0f};
 };
