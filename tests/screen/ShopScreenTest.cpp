@@ -402,7 +402,7 @@ TEST(ShopScreen, WaitingCustomersBubblesSitOverTheirHeadsAndCoverNoneOfThem) {
     }
 }
 
-// The money panel never hides any part of a customer's bubble, walking in or waiting: at the first
+// The money panel never hides any part of a customer's bubble drawn, arriving or waiting: at the first
 // stage fresh and with its places bought, and at the second stage with every place open.
 TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
     const char* stage1Places[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
@@ -450,6 +450,7 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
                     for (auto* image : bubble->GetComponentsInChildren<Image>(false))
                         if (image->color.a > 0.0f)
                             shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                    if (shown.empty()) continue;  // walking in: nothing drawn yet
                     const Rect b = ScreenBox(*cam, shown);
                     ++seen;
                     const bool apart = b.x >= money.x + money.width || money.x >= b.x + b.width ||
@@ -670,7 +671,7 @@ TEST(ShopScreen, TheMatchLabelAndFloatingNumbersCoverNothingAPlayerNeeds) {
                     std::vector<const RectTransform*> shown;
                     for (auto* image : bubble->GetComponentsInChildren<Image>(false))
                         if (image->color.a > 0.0f) shown.push_back(image->gameObject().GetComponent<RectTransform>());
-                    keep.push_back({"a customer's bubble", ScreenBox(*cam, shown)});
+                    if (!shown.empty()) keep.push_back({"a customer's bubble", ScreenBox(*cam, shown)});
                 }
             }
             for (Hint h : {Hint::ChooseBlue, Hint::ReleaseToMachine, Hint::CutSilicone, Hint::ThrowToMan,
