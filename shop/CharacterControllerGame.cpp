@@ -37,6 +37,23 @@ void CharacterControllerGame::Start() {
         randomCharacterAnimator = gameObject().GetComponent<RandomCharacterAnimator>();
 }
 
+eng::GameObject* CharacterControllerGame::BubblePanel() const {
+    const eng::GameObject* bubble = TargetColorCanvas.get();
+    if (!bubble) return nullptr;
+    const eng::Component* inside = TargetColorImage.get();
+    if (!inside) inside = ChangeValueText.get();
+    for (eng::Transform* t = inside ? &inside->transform() : nullptr; t; t = t->parent())
+        if (t->parent() == &bubble->transform()) return &t->gameObject();
+    return nullptr;
+}
+
+void CharacterControllerGame::ShowBubblePanel(bool on) {
+    eng::GameObject* panel = BubblePanel();
+    if (!panel || panel->activeSelf() == on) return;
+    panel->SetActive(on);
+    if (eng::Animator* pop = targetColorAnimator.get(); on && pop && pop->hasController()) pop->Play("Pop");
+}
+
 eng::Animator* CharacterControllerGame::Anim() const {
     RandomCharacterAnimator* r = randomCharacterAnimator.get();
     if (!r) r = gameObject().GetComponent<RandomCharacterAnimator>();
@@ -68,6 +85,7 @@ void CharacterControllerGame::MoveToTargetFunc(eng::Transform* target, bool walk
         }
     }
     if (walkingControl) {
+        ShowBubblePanel(false);  // until it stands at its place
         queue_target_script = place;
         walking_ = StartCoroutine(WalkingControl());
     }
@@ -106,6 +124,7 @@ eng::Routine CharacterControllerGame::WalkingControl() {
     // Stand where it stopped: the last creep toward the exact point would turn it away again.
     if (eng::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->ResetPath();
     transform().SetEulerAngles(eng::Vector3(0.0f, 180.0f, 0.0f));
+    ShowBubblePanel(true);
     co_await eng::WaitForSeconds{0.35f};
     if (!giveColorColorBool) ShowBarFrame(true);
 }

@@ -94,6 +94,10 @@ private:
     void FreePlace();
     void WalkOut();
     void ShowBarFrame(bool on);
+    // The bubble's drawn part (the child of the bubble that holds the swatch): hidden while the
+    // customer walks in, shown with a pop when it arrives. The bubble itself stays, for its tap area.
+    eng::GameObject* BubblePanel() const;
+    void ShowBubblePanel(bool on);
     // Puts the bubble's pointer (its pivot) just over the head of the model in use, once per model.
     void PlaceBubbleOverHead();
 

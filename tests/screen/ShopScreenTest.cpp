@@ -261,6 +261,72 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
     }
 }
 
+// At the second stage with every queue place open, while customers come in one behind the other
+// (the first five, then one for each customer served), no two bubbles drawn in any frame overlap,
+// whether their customers are walking in or waiting.
+TEST(ShopScreen, NoTwoCustomersBubblesOverlapWhileCustomersArrive) {
+    Shop shop(720, 1280, [] {
+        PlayerPrefs::SetInt("TutorialDone", 1);
+        for (const char* key : {"Active_machine_10", "Active_machine_20", "Active_queue_10", "Active_queue_20",
+                                "Active_queue_30", "Active_queue_40", "Active_color_10", "Active_color_20",
+                                "Active_color_30"})
+            PlayerPrefs::SetFloat(key, 100000.0f);  // bought, above any price
+    });
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    size_t most = 0;
+    int walkingFrames = 0, served = 0;
+    for (int frame = 0; frame < 16 * 60; ++frame) {
+        shop.engine.Frame(1.0f / 60.0f);
+        std::vector<silicone::CharacterControllerGame*> customers;
+        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+            for (auto* c : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                customers.push_back(c);
+        // Every second and a half from 6 s on, the first waiting customer is served: another walks in.
+        if (frame >= 6 * 60 && frame % 90 == 0 && served < 5)
+            for (auto* c : customers)
+                if (c->inQueue && c->timer_active) {
+                    c->GiveColor(100.0f);
+                    ++served;
+                    break;
+                }
+        bool walking = false;
+        struct Shown {
+            Rect box;
+            bool waiting;
+        };
+        std::vector<Shown> shown;
+        for (auto* c : customers) {
+            if (!c->inQueue && !c->GiveColorColorBool()) walking = true;
+            GameObject* bubble = c->TargetColorCanvas.get();
+            if (!bubble || !bubble->activeInHierarchy()) continue;
+            std::vector<const RectTransform*> drawn;
+            for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                if (image->color.a > 0.0f) drawn.push_back(image->gameObject().GetComponent<RectTransform>());
+            if (drawn.empty()) continue;
+            shown.push_back({ScreenBox(*cam, drawn), c->inQueue});
+        }
+        walkingFrames += walking ? 1 : 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Rect& a = shown[i].box;
+                const Rect& b = shown[j].box;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << "at " << frame / 60.0f << " s a bubble at (" << a.x << ", " << a.y << ", "
+                                   << a.width << " x " << a.height << ") of a "
+                                   << (shown[i].waiting ? "waiting" : "walking") << " customer overlaps one at ("
+                                   << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ") of a "
+                                   << (shown[j].waiting ? "waiting" : "walking") << " customer";
+            }
+        most = std::max(most, shown.size());
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(served, 5) << "customers were served and others walked in";
+    EXPECT_GT(walkingFrames, 3 * 60) << "customers were seen walking in";
+    EXPECT_EQ(most, 5u) << "all five places showed a bubble at once";
+}
+
 // A waiting customer's bubble, pointer and all, sits over its head and covers none of it: the lowest
 // point of the bubble is above the top of the head on screen, and the bubble is centred over the head
 // within a few pixels (only where the money panel presses a bubble down does it come lower, and only as
@@ -336,7 +402,7 @@ TEST(ShopScreen, WaitingCustomersBubblesSitOverTheirHeadsAndCoverNoneOfThem) {
     }
 }
 
-// The money panel never hides any part of a customer's bubble, walking in or waiting: at the first
+// The money panel never hides any part of a customer's bubble drawn, arriving or waiting: at the first
 // stage fresh and with its places bought, and at the second stage with every place open.
 TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
     const char* stage1Places[] = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
@@ -384,6 +450,7 @@ TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
                     for (auto* image : bubble->GetComponentsInChildren<Image>(false))
                         if (image->color.a > 0.0f)
                             shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                    if (shown.empty()) continue;  // walking in: nothing drawn yet
                     const Rect b = ScreenBox(*cam, shown);
                     ++seen;
                     const bool apart = b.x >= money.x + money.width || money.x >= b.x + b.width ||
@@ -604,7 +671,7 @@ TEST(ShopScreen, TheMatchLabelAndFloatingNumbersCoverNothingAPlayerNeeds) {
                     std::vector<const RectTransform*> shown;
                     for (auto* image : bubble->GetComponentsInChildren<Image>(false))
                         if (image->color.a > 0.0f) shown.push_back(image->gameObject().GetComponent<RectTransform>());
-                    keep.push_back({"a customer's bubble", ScreenBox(*cam, shown)});
+                    if (!shown.empty()) keep.push_back({"a customer's bubble", ScreenBox(*cam, shown)});
                 }
             }
             for (Hint h : {Hint::ChooseBlue, Hint::ReleaseToMachine, Hint::CutSilicone, Hint::ThrowToMan,

@@ -20,9 +20,13 @@ class CustomerTest : public ShopTest {
 protected:
     CustomerTest() {
         WriteAsset("anim/Pulse.json", {{"length", 1.0}, {"loop", true}, {"curves", eng::json::array()}});
+        WriteAsset("anim/Pop.json", {{"length", 0.25}, {"loop", false}, {"curves", eng::json::array()}});
         WriteAsset("anim/Bubble.json",
                    {{"defaultState", "Pulse"},
-                    {"states", eng::json::array({{{"name", "Pulse"}, {"clip", "anim/Pulse.json"}}})}});
+                    {"states", eng::json::array({{{"name", "Pulse"}, {"clip", "anim/Pulse.json"}},
+                                                 {{"name", "Pop"}, {"clip", "anim/Pop.json"}}})},
+                    {"transitions",
+                     eng::json::array({{{"from", "Pop"}, {"to", "Pulse"}, {"exitTime", 1.0}, {"duration", 0.0}}})}});
         WriteAsset("materials/Toy.json", {{"shader", "Lit"}});
         WriteAsset("templates/FloatingText.json",
                    {{"root",
@@ -65,11 +69,16 @@ protected:
                                Comp("Animator", {{"controller", "anim/Bubble.json"}}, "anim")})},
             {"children",
              eng::json::array(
-                 {{{"name", "Swatch"},
-                   {"components",
-                    eng::json::array({Comp("RectTransform"), Comp("Image", nullptr, "swatch")})}},
-                  {{"name", "Value"},
-                   {"components", eng::json::array({Comp("RectTransform"), Comp("Text", nullptr, "value")})}},
+                 {{{"name", "Panel"},
+                   {"components", eng::json::array({Comp("RectTransform"), Comp("Image")})},
+                   {"children",
+                    eng::json::array(
+                        {{{"name", "Swatch"},
+                          {"components",
+                           eng::json::array({Comp("RectTransform"), Comp("Image", nullptr, "swatch")})}},
+                         {{"name", "Value"},
+                          {"components",
+                           eng::json::array({Comp("RectTransform"), Comp("Text", nullptr, "value")})}}})}},
                   {{"name", "Frame"},
                    {"active", false},
                    {"components", eng::json::array({Comp("RectTransform")})},
@@ -105,7 +114,20 @@ protected:
         customer->UpdateTargetColor();
         Frames(1);
         customer->MoveToTargetFunc(&place->transform(), true, place);
-        Wait(0.95f);  // no agent: it stands at once, the bar shows 0.35 s after the half-second wait
+        // No agent: it stands at once, the bar shows 0.35 s after the half-second wait. On the way the
+        // bubble's panel is watched: hidden while walking, and how it shows on arrival.
+        panel = &bubbleObj->transform().GetChild(0)->gameObject();
+        for (int i = 0, n = static_cast<int>(std::lround(0.95f / kDt)); i < n; ++i) {
+            const bool arrived = customer->inQueue;
+            Frames(1);
+            if (!customer->inQueue) {
+                panelWhileWalking = panelWhileWalking || panel->activeInHierarchy();
+                bubbleWhileWalking = bubbleWhileWalking && bubbleObj->activeInHierarchy();
+            } else if (!arrived) {
+                panelOnArrival = panel->activeInHierarchy();
+                poppedOnArrival = customer->targetColorAnimator->IsInState("Pop");
+            }
+        }
     }
 
     MoneyManager* Money() const { return MoneyManager::Instance(); }
@@ -119,9 +141,22 @@ protected:
     CharacterControllerGame* customer = nullptr;
     QueueArea* place = nullptr;
     eng::GameObject* bubbleObj = nullptr;
+    eng::GameObject* panel = nullptr;  // the drawn bubble: swatch and value
+    bool panelWhileWalking = false, bubbleWhileWalking = true, panelOnArrival = false, poppedOnArrival = false;
     eng::GameObject* toyObj = nullptr;
     eng::GameObject* ui = nullptr;
 };
+
+// Walking in it shows no speech bubble (its tap area stays, to be served on the way); the bubble pops
+// up the moment it stands at its place, then breathes.
+TEST_F(CustomerTest, ItsBubblePopsUpWhenItArrivesNotWhileItWalksIn) {
+    EXPECT_FALSE(panelWhileWalking);
+    EXPECT_TRUE(bubbleWhileWalking);
+    EXPECT_TRUE(panelOnArrival);
+    EXPECT_TRUE(poppedOnArrival);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(customer->targetColorAnimator->IsInState("Pulse"));
+}
 
 TEST_F(CustomerTest, ArrivesShowsItsRequestAndWaits) {
     EXPECT_TRUE(customer->inQueue);
