@@ -1,6 +1,7 @@
 #include "level/EscapeBack.h"
 
 #include "data/GameInfo.h"
+#include "level/MixingSceneTEMP.h"
 #include "level/LevelFlow.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
@@ -15,6 +16,10 @@ void EscapeBack::Update() {
 }
 
 bool EscapeBack::GoBack() {
+    if (MixingSceneTEMP* panel = _selectPanel.get(); panel && panel->IsDebugShowing()) {
+        panel->VisibilityState(false);
+        return true;
+    }
     for (auto it = _windows.rbegin(); it != _windows.rend(); ++it) {
         eng::GameObject* window = it->get();
         if (!window || !window->activeInHierarchy()) continue;

@@ -1,5 +1,6 @@
-// Escape (and a phone's back button) goes back one step: the last open window of the list closes;
-// with none open, the scene goes to _scene (nothing when it is empty, as in the menu itself).
+// Escape (and a phone's back button) goes back one step: the level scene's select panel hides when it
+// shows, else the last open window of the list closes; with none open, the scene goes to _scene
+// (nothing when it is empty, as in the menu itself).
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 
 namespace silicone {
 
+class MixingSceneTEMP;
+
 class EscapeBack final : public eng::Component {
     ENG_COMPONENT(EscapeBack, eng::Component)
 public:
@@ -16,6 +19,7 @@ public:
     static void Reflect(B& t) {
         t.Field("_windows", &EscapeBack::_windows);
         t.Field("_scene", &EscapeBack::_scene);
+        t.Field("_selectPanel", &EscapeBack::_selectPanel);
     }
 
     // True when it did something.
@@ -26,6 +30,7 @@ public:
 private:
     std::vector<eng::Ref<eng::GameObject>> _windows;
     std::string _scene = "MainMenu";
+    eng::Ref<MixingSceneTEMP> _selectPanel;
     bool _leaving = false;
 };
 
