@@ -88,7 +88,8 @@ void BM_SaveGameData(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What every progress change costs the frame it happens in: serialise and write to the store, no flush.
+// What every progress change costs the frame it happens in: serialise and write to the store, no
+// flush. Argument 0: the money changes; 1: a damage's fill in the middle level (the restoring phase).
 void BM_SetGameData(benchmark::State& state) {
     BenchDir dir("silicone-bench-data-set");
     eng::Engine engine;
@@ -100,14 +101,34 @@ void BM_SetGameData(benchmark::State& state) {
     data->SetPrefsManager(prefs);
     data->LoadData();
     FillRecord(*data->GameData());
+    const bool fill = state.range(0) == 1;
+    LevelData& middle = data->GameData()->LevelsData()[25];
     int32_t money = 100000;
     for (auto _ : state) {
-        data->GameData()->UserData().SetMoney(++money);
+        if (fill)
+            middle.SetDamageFill(StageID::Stage_2, DamageID::Damage_2, float(++money % 1000) / 1000.0f);
+        else
+            data->GameData()->UserData().SetMoney(++money);
         data->SetGameData();
     }
     eng::Log::SetEnabled(logWas);
+    state.SetLabel(fill ? "a level's fill" : "money");
 }
-BENCHMARK(BM_SetGameData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetGameData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The floor of a progress change: the check value's MD5 of the record's text.
+void BM_Md5Record(benchmark::State& state) {
+    GameData g;
+    FillRecord(g);
+    std::string text = eng::ToJson(g);
+    size_t at = 0;
+    for (auto _ : state) {
+        text[at++ % text.size()] ^= 1;
+        benchmark::DoNotOptimize(eng::Md5Hex(text, "secret"));
+    }
+    state.SetBytesProcessed(int64_t(text.size()) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_Md5Record)->Unit(benchmark::kMicrosecond);
 
 void RawWriteFsync(benchmark::State& state, int64_t size) {
     BenchDir dir("silicone-bench-data-raw");

@@ -77,14 +77,18 @@ void DataManager::CheckDataFields() {
     // The user record and the level list are held by value: a record read without them has fresh ones.
 }
 
+std::string DataManager::RecordText() {
+    return eng::ToJson(*gameData, levelTexts);
+}
+
 void DataManager::SetGameData() {
     if (!gameData) return;
-    Prefs().SetString(PREF_KEY, eng::ToJson(*gameData));
+    Prefs().SetString(PREF_KEY, RecordText());
 }
 
 void DataManager::SaveData() {
     if (!gameData) return;
-    const std::string text = eng::ToJson(*gameData);
+    const std::string text = RecordText();
     if (eng::Log::enabled()) eng::Log::Info(std::string("SaveData: ") + PREF_KEY + "=" + text);
     SecurePreferences& prefs = Prefs();
     prefs.SetString(PREF_KEY, text);

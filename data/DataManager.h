@@ -8,6 +8,7 @@
 #include "app/SharedManager.h"
 #include "data/GameData.h"
 #include "data/SecurePreferences.h"
+#include "platform/codecs.h"
 
 namespace silicone {
 
@@ -43,8 +44,12 @@ private:
     void SaveData();
     SecurePreferences& Prefs();
 
+    // The record's text: levels unchanged since the last write are copied from levelTexts.
+    std::string RecordText();
+
     eng::Ref<SecurePreferences> prefsManager;
     std::unique_ptr<silicone::GameData> gameData;
+    eng::RecordWriter::ListMemo<LevelData> levelTexts;
 };
 
 template <class B>

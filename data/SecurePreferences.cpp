@@ -19,9 +19,7 @@ int64_t ParseLongText(std::string_view text) {
 }
 
 std::string SecurePreferences::Md5(std::string_view text) const {
-    std::string salted(text);
-    salted += secretKey;
-    return eng::Md5Hex(salted);
+    return eng::Md5Hex(text, secretKey);
 }
 
 std::string SecurePreferences::ConvertKeyForMd5Value(std::string_view key) {

@@ -13,6 +13,7 @@
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace silicone {
 
@@ -237,16 +238,29 @@ void DamagedToy::OnRelease() {
     SaveFill();
 }
 
-void DamagedToy::SaveFill() {
+bool DamagedToy::SaveFill() {
     DamagePlace* place = current_.get();
-    if (!place || !levelMeta_ || place->Fill() == _savedFill) return;
+    if (!place || !levelMeta_ || place->Fill() == _savedFill) return false;
     if (!levelMeta_->GetStage(place->StageID()) ||
         !levelMeta_->GetStage(place->StageID())->GetDamageSettings(place->DamageID()))
-        return;
+        return false;
     GameInfo::Level::SetDamageFill(levelMeta_, place->StageID(), place->DamageID(), place->Fill());
     _savedFill = place->Fill();
     ++_saveCount;
     lastSave_ = engine().time.unscaledTime;
+    return true;
+}
+
+void DamagedToy::OnApplicationPause(bool paused) {
+    if (paused && SaveFill()) eng::PlayerPrefs::Save();
+}
+
+void DamagedToy::OnApplicationFocus(bool focused) {
+    if (!focused && SaveFill()) eng::PlayerPrefs::Save();
+}
+
+void DamagedToy::OnApplicationQuit() {
+    SaveFill();  // the quit writes the store after every component has heard of it
 }
 
 void DamagedToy::PlaySquish() {

@@ -57,6 +57,8 @@ public:
     // Makes a place current and turns the toy to show it; false (and logged) when the toy has no such place.
     bool SetCurrentPlace(StageID stageID, DamageID damageID);
     DamagePlace* CurrentPlace() const { return current_.get(); }
+    // A finger is on the toy.
+    bool IsHeld() const { return _draggable && _draggable->isHeld(); }
     DamagePlace* FindPlace(StageID stageID, DamageID damageID) const;
     const std::vector<eng::Ref<DamagePlace>>& Places() const { return places_; }
     // Sets a place's fill and redraws its dent (no save).
@@ -67,8 +69,8 @@ public:
     // The current place's glow pulses quick and wide for a moment (Next refused).
     void FlashMarker();
     bool IsFlashing() const;
-    // Saves the current place's fill now when it changed since the last save.
-    void SaveFill();
+    // Saves the current place's fill now when it changed since the last save; true when it did.
+    bool SaveFill();
     int SaveCount() const { return _saveCount; }
 
     // The dent's depth at a distance from the place's centre, for fill 0..1 (positive: inward).
@@ -83,6 +85,11 @@ public:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    // A pause, a lost focus or a quit with the finger still rubbing keeps the fill reached: the store is
+    // written for the last time before the scene goes away.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
 private:
     void OnHold(eng::Vector3 worldPoint);

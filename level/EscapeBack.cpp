@@ -1,6 +1,7 @@
 #include "level/EscapeBack.h"
 
 #include "data/GameInfo.h"
+#include "level/LevelFlow.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
 
@@ -21,6 +22,14 @@ bool EscapeBack::GoBack() {
         return true;
     }
     if (_scene.empty() || _leaving) return false;
+    // In the level scene the flow owns the one way out (Home, Next and Try Again share it).
+    if (LevelFlow* flow = LevelFlow::Instance()) {
+        if (flow->IsLeaving()) return false;
+        _leaving = true;
+        eng::Log::Info("Back to " + _scene);
+        flow->OnHomePressed();
+        return true;
+    }
     _leaving = true;
     eng::Log::Info("Back to " + _scene);
     if (GameInfo::Game::gameInfo)

@@ -134,7 +134,8 @@ void GameOverAnimation::ResetAnimation() {
         SetAlpha(StarFill(i), 0.0f);
         if (i < int(_starsBackgrounds.size())) SetAlpha(_starsBackgrounds[i].get(), 1.0f);
     }
-    if (eng::RectTransform* target = _targetStarRT.get()) target->transform().SetLocalScale(eng::Vector3(1.0f));
+    if (eng::RectTransform* target = _targetStarRT.get())
+        target->transform().SetLocalScale(eng::Vector3(1.0f));
 }
 
 void GameOverAnimation::FirstPhase() {
@@ -180,8 +181,8 @@ eng::Routine GameOverAnimation::Stars() {
     co_await eng::WaitForSeconds{_starsAnimationDelay};
     for (int i = 0; i < _starsCount; ++i) {
         if (eng::RectTransform* star = StarRT(i))
-            Track(eng::Tweens::By(*this).PunchScale(star->transform(), _starScale, _starScaleTime, kPunchVibrato,
-                                                   kPunchElasticity))
+            Track(eng::Tweens::By(*this).PunchScale(star->transform(), _starScale, _starScaleTime,
+                                                    kPunchVibrato, kPunchElasticity))
                 .SetEase(_starScaleEase);
         if (eng::Image* fill = StarFill(i))
             Track(eng::TweenFade(*this, *fill, 1.0f, _startFillTime)).SetDelay(_startFillDelay);
@@ -191,15 +192,15 @@ eng::Routine GameOverAnimation::Stars() {
 }
 
 void GameOverAnimation::StartRaysAnimation() {
-    if (eng::Image* rays = _raysSprite.get())
-        Track(eng::TweenFade(*this, *rays, kRaysAlpha, kRaysFadeTime));
+    if (eng::Image* rays = _raysSprite.get()) Track(eng::TweenFade(*this, *rays, kRaysAlpha, kRaysFadeTime));
     RaysRotation(true);
 }
 
 void GameOverAnimation::RaysRotation(bool up) {
     eng::Image* rays = _raysSprite.get();
     if (!rays || _resetting) return;
-    _raysTW = Track(eng::Tweens::By(*this).RotateLocal(rays->transform(), _raysRotation, _rotateTime, _rotateMode));
+    _raysTW =
+        Track(eng::Tweens::By(*this).RotateLocal(rays->transform(), _raysRotation, _rotateTime, _rotateMode));
     _raysTW.SetEase(eng::Ease::Linear).OnComplete([this, up] { RaysRotation(up); });
 }
 
@@ -232,8 +233,10 @@ eng::Routine GameOverAnimation::MoveStars() {
             eng::Transform& t = star->transform();
             t.SetParent(target->transform().parent(), true);
             t.SetAsFirstSibling();
-            Track(eng::TweenAnchorPos(*this, *star, eng::Vector2(0.0f), _starMoveTime)).SetEase(_starMoveEase);
-            Track(eng::Tweens::By(*this).Scale(t, _starShrinkScale, _starShrinkTime)).SetEase(_starShrinkEase);
+            Track(eng::TweenAnchorPos(*this, *star, eng::Vector2(0.0f), _starMoveTime))
+                .SetEase(_starMoveEase);
+            Track(eng::Tweens::By(*this).Scale(t, _starShrinkScale, _starShrinkTime))
+                .SetEase(_starShrinkEase);
             Track(eng::Tweens::By(*this).RotateLocal(t, _starRotation, _starRotationTime, _starRotateMode))
                 .SetEase(_starRotationEase)
                 .SetDelay(_starRotationDelay);
@@ -242,6 +245,9 @@ eng::Routine GameOverAnimation::MoveStars() {
         StarTargetPopup(i);
         co_await eng::WaitForSeconds{_starMoveDelay};
     }
+    // What follows (the next scene behind the loading screen's fade) starts now; the screen stays up
+    // meanwhile and is reset after the wait, so it never vanishes before something covers it.
+    onLastStarArrived.Invoke();
     co_await eng::WaitForSeconds{kFlightEndWait};
     ResetAnimation();
     onSecondPhaseFinished.Invoke();
@@ -250,8 +256,8 @@ eng::Routine GameOverAnimation::MoveStars() {
 void GameOverAnimation::StarTargetPopup(int32_t index) {
     _targetTW.Complete();
     if (eng::RectTransform* target = _targetStarRT.get())
-        _targetTW = Track(eng::Tweens::By(*this).PunchScale(target->transform(), _starTargetScale,
-                                                            _starTargetScaleTime, kPunchVibrato, kPunchElasticity));
+        _targetTW = Track(eng::Tweens::By(*this).PunchScale(
+            target->transform(), _starTargetScale, _starTargetScaleTime, kPunchVibrato, kPunchElasticity));
     ++_arrivedStars;
     GameInfo::User::AddMoney(1);
     EventsManager::SendCurrencyChanged();

@@ -35,7 +35,9 @@ public:
     void ResetAnimation();
     void Test();
 
-    // After the flight's last arrival and the wait that follows, once the screen has been reset.
+    // After the flight's last arrival (at once when no star flies), before the wait and the reset.
+    eng::Action<> onLastStarArrived;
+    // After the wait that follows the last arrival, once the screen has been reset.
     eng::Action<> onSecondPhaseFinished;
     // At each star's arrival in the target, after its unit of money was added (the star's index).
     eng::Action<int32_t> onStarArrived;
@@ -50,8 +52,12 @@ public:
     bool IsConfettiShown() const { return _confettiShown; }
     eng::CanvasGroup* MenuCG() const { return _menuCG.get(); }
     eng::CanvasGroup* ButtonsCG() const { return _buttonsCG.get(); }
-    eng::RectTransform* StarRT(int i) const { return i >= 0 && i < int(_starsRT.size()) ? _starsRT[i].get() : nullptr; }
-    eng::Image* StarFill(int i) const { return i >= 0 && i < int(_starsFill.size()) ? _starsFill[i].get() : nullptr; }
+    eng::RectTransform* StarRT(int i) const {
+        return i >= 0 && i < int(_starsRT.size()) ? _starsRT[i].get() : nullptr;
+    }
+    eng::Image* StarFill(int i) const {
+        return i >= 0 && i < int(_starsFill.size()) ? _starsFill[i].get() : nullptr;
+    }
     eng::RectTransform* TargetStarRT() const { return _targetStarRT.get(); }
 
     void Start() override;
@@ -190,6 +196,7 @@ void GameOverAnimation::Reflect(B& t) {
     t.Field("_starsCount", &A::_starsCount);
     t.Field("_punchedStars", &A::_punchedStars);
     t.Field("_arrivedStars", &A::_arrivedStars);
+    t.Field("_confettiShown", &A::_confettiShown);
     t.Method("SecondPhase", &A::SecondPhase);
     t.Method("ResetAnimation", &A::ResetAnimation);
     t.Method("Test", &A::Test);

@@ -24,12 +24,12 @@ void GameOverUIE::Awake() {
 
 void GameOverUIE::Start() {
     if (GameOverAnimation* animation = _gameOverAnimation.get())
-        animation->onSecondPhaseFinished.Add(this, &GameOverUIE::OnSecondPhaseFinished);
+        animation->onLastStarArrived.Add(this, &GameOverUIE::OnSecondPhaseFinished);
 }
 
 void GameOverUIE::OnDestroy() {
     if (GameOverAnimation* animation = _gameOverAnimation.get())
-        animation->onSecondPhaseFinished.Remove(this, &GameOverUIE::OnSecondPhaseFinished);
+        animation->onLastStarArrived.Remove(this, &GameOverUIE::OnSecondPhaseFinished);
     _menuTW.Kill();
 }
 
@@ -44,13 +44,16 @@ void GameOverUIE::OnGameOver() {
 
 void GameOverUIE::GameOverHandler() {
     if (SoundManagerLink* sounds = SoundManagerLink::Current())
-        sounds->PlayEffect(_stars == 0 ? SoundManagerLink::kFailJingle : SoundManagerLink::kVictoryJingle, true, 1.0f);
+        sounds->PlayEffect(_stars == 0 ? SoundManagerLink::kFailJingle : SoundManagerLink::kVictoryJingle,
+                           true, 1.0f);
     EndHandler(_stars);
     _isShown = true;
     _choiceMade = false;
     if (GameOverAnimation* animation = _gameOverAnimation.get()) animation->StartAnimation(_stars);
     eng::Log::Info(fmt::format("GameOverUIE: {0} stars shown{1}", _stars,
-                               _stars == 0 ? " (failed): Try Again" : _stars < 3 ? ": Next, Try Again" : ": Next"));
+                               _stars == 0  ? " (failed): Try Again"
+                               : _stars < 3 ? ": Next, Try Again"
+                                            : ": Next"));
     onGameOverShown.Invoke(_stars);
 }
 

@@ -42,7 +42,8 @@ public:
     // The one accepted choice of this screen (later presses of either button are ignored).
     eng::Action<> onNextPressed;
     eng::Action<> onTryAgainPressed;
-    // The flight of the won stars is over and the screen has been reset.
+    // The won stars have all flown into the money (the screen stays up a moment more, then resets):
+    // the way on starts here.
     eng::Action<> onFlightFinished;
 
     int32_t Stars() const { return _stars; }

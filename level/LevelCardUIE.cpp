@@ -36,6 +36,21 @@ void LevelCardUIE::Setup(LevelGridUIE* grid, const LevelMeta* levelMeta, int32_t
     if (eng::GameObject* lock = _lock.get()) lock->SetActive(locked);
 }
 
+void LevelCardUIE::Refuse() {
+    eng::GameObject* lock = _lock.get();
+    eng::RectTransform* rt = lock ? lock->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return;
+    _refuseTW.Complete();
+    _refuseTW = eng::Tweens::Punch(
+        rt, [rt] { return eng::Vector3(rt->anchoredPosition().x, rt->anchoredPosition().y, 0.0f); },
+        [rt](const eng::Vector3& v) { rt->SetAnchoredPosition({v.x, v.y}); }, eng::Vector3(14.0f, 0.0f, 0.0f),
+        0.35f, 8, 1.0f);
+}
+
+void LevelCardUIE::OnDestroy() {
+    _refuseTW.Kill();
+}
+
 void LevelCardUIE::OnCardPressed() {
     if (LevelGridUIE* grid = _grid.get()) grid->OnCardPressed(*this);
 }

@@ -6,6 +6,7 @@
 
 #include "app/UIElement.h"
 #include "platform/math.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace silicone {
@@ -21,6 +22,10 @@ public:
 
     void Setup(LevelGridUIE* grid, const LevelMeta* levelMeta, int32_t levelIndex, int32_t stars, bool locked);
     void OnCardPressed();
+    // A locked card's answer to a tap: its padlock wiggles.
+    void Refuse();
+
+    void OnDestroy() override;
 
     const LevelMeta* Level() const { return _levelMeta; }
     int32_t LevelIndex() const { return _levelIndex; }
@@ -46,6 +51,7 @@ private:
     int32_t _levelIndex = -1;
     int32_t _stars = 0;
     bool _isLocked = false;
+    eng::Tween _refuseTW;
 };
 
 template <class B>

@@ -11,6 +11,7 @@
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
+#include "level/LevelTutorialLink.h"
 #include "level/MixingSceneTEMP.h"
 #include "level/MixingUIE.h"
 #include "level/RestoringController.h"
@@ -19,6 +20,8 @@
 #include "mixing/ColorMixer.h"
 #include "mixing/GameManager.h"
 #include "mixing/RollingMachine.h"
+#include "mixing/RollingSilicone.h"
+#include "mixing/SiliconeCube.h"
 #include "mixing/SiliconeCubesController.h"
 #include "platform/app.h"
 #include "platform/codecs.h"
@@ -35,6 +38,7 @@ void LevelFlow::Awake() {
     EventsManager::OnClearSilicone.Add(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Add(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Add(this, &LevelFlow::OnMixingFinished);
+    EventsManager::OnColorCubeFall.Add(this, &LevelFlow::OnColorCubeFall);
     EventsManager::OnLevelChoosed.Add(this, &LevelFlow::OnLevelChoosed);
     EventsManager::OnStageChanged.Add(this, &LevelFlow::OnStageChosen);
 }
@@ -43,6 +47,8 @@ void LevelFlow::OnDestroy() {
     EventsManager::OnClearSilicone.Remove(this, &LevelFlow::OnClearSilicone);
     EventsManager::OnKnifeReachEnd.Remove(this, &LevelFlow::OnKnifeReachEnd);
     EventsManager::OnMixingFinished.Remove(this, &LevelFlow::OnMixingFinished);
+    EventsManager::OnColorCubeFall.Remove(this, &LevelFlow::OnColorCubeFall);
+    if (RollingSilicone* lump = _checkmarkSource.get()) lump->_checkCheckmarkEvent.Remove(this, &LevelFlow::OnCheckmark);
     EventsManager::OnLevelChoosed.Remove(this, &LevelFlow::OnLevelChoosed);
     EventsManager::OnStageChanged.Remove(this, &LevelFlow::OnStageChosen);
     if (RestoringController* restoring = _restoringController.get())
@@ -69,6 +75,10 @@ void LevelFlow::Start() {
         screen->onFlightFinished.Add(this, &LevelFlow::OnGameOverFlightFinished);
     }
     Setup();
+}
+
+void LevelFlow::SetMixingUIE(MixingUIE* hud) {
+    _mixingUIE = hud;
 }
 
 void LevelFlow::OnLevelChoosed(const LevelMeta* levelMeta) {
@@ -132,11 +142,11 @@ void LevelFlow::Setup() {
         Fail(why);
         return;
     }
+    // The level tutorial runs on level 1 until it has been done; Clear and Next wait for it then.
+    const bool tutorialRuns = _levelTutorial && _levelIndex == 0 && !GameInfo::User::IsTutorialDone();
     MixingUIE* hud = _mixingUIE.get();
     if (hud) {
         hud->SetLevelMeta(_levelMeta);
-        // Clear and Next wait for the level tutorial only while it runs (level 1, not done yet).
-        const bool tutorialRuns = _levelTutorial && _levelIndex == 0 && !GameInfo::User::IsTutorialDone();
         if (!tutorialRuns) hud->MarkTutorialDone();
         hud->Setup();
     }
@@ -144,8 +154,12 @@ void LevelFlow::Setup() {
     if (RestoringController* restoring = _restoringController.get()) restoring->Setup(_levelMeta);
     if (SiliconeCubesController* cubes = _cubesController.get()) cubes->ShowWhiteSilicone();
     _phase = LevelPhase::Feed;
-    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine", _levelIndex + 1,
-                               _levelMeta->FileName(), static_cast<int32_t>(_stageID)));
+    StartTutorial(tutorialRuns);
+    eng::Log::Info(fmt::format("LevelFlow: level {0} ({1}), stage {2}: feed the machine{3}", _levelIndex + 1,
+                               _levelMeta->FileName(), static_cast<int32_t>(_stageID),
+                               _isRestart ? fmt::format(" (a restart, attempt {0})",
+                                                        GameInfo::Game::GetLevelPlayAttmept(_levelMeta))
+                                          : std::string()));
 }
 
 void LevelFlow::Fail(const std::string& why) {
@@ -185,6 +199,7 @@ void LevelFlow::OnHomePressed() {
 }
 
 void LevelFlow::Update() {
+    WatchTutorial();
     if (_phase != LevelPhase::Feed) return;
     GameManager* gm = GameManager::Instance();
     const RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
@@ -203,7 +218,10 @@ void LevelFlow::StartMixing() {
     _phase = LevelPhase::Mix;
     _nextPressed = false;
     _accuracySaved = false;
+    _knifeShownReported = false;
+    ReportStep(TutorialStep::Step_WhiteSiliconeAdded);
     gm->CreateCubes(machineID);
+    ReportStep(TutorialStep::Step_CubesGenerated);
     eng::Log::Info(fmt::format("LevelFlow: the lump is in; {0} cube colours laid out", gm->cubeColors.size()));
 }
 
@@ -231,6 +249,7 @@ void LevelFlow::OnNextClick() {
     RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
     if (!machine || machine->currentColor == eng::Color::white()) return;
     _nextPressed = true;
+    ReportStep(TutorialStep::Step_NextPressed);
     if (MixingUIE* hud = _mixingUIE.get()) hud->OnNextPressed();
     SaveAccuracy();
     _phase = LevelPhase::Cut;
@@ -269,6 +288,7 @@ void LevelFlow::OnKnifeReachEnd() {
         if (Knife* blade = knife->GetKnife()) blade->Hide();
     }
     _phase = LevelPhase::Twist;
+    ReportStep(TutorialStep::Step_KnifeEnd);
 }
 
 void LevelFlow::OnMixingFinished() {
@@ -290,7 +310,10 @@ void LevelFlow::StartRestoring() {
     const eng::Color mixed = machine ? machine->currentColor : stage ? stage->TargetColor() : eng::Color::white();
     _phase = LevelPhase::Restore;
     eng::Log::Info(fmt::format("LevelFlow: stage {0}: restore the toy", static_cast<int32_t>(_stageID)));
+    _rubReported = false;
+    _restoredReported = false;
     restoring->Begin(mixed);
+    ReportStep(TutorialStep::Step_Restoring);
 }
 
 void LevelFlow::OnStageRestored(StageID stageID) {
@@ -304,6 +327,7 @@ void LevelFlow::OnStageRestored(StageID stageID) {
         // The level's last stage: the game-over screen takes over from here.
         _phase = LevelPhase::Restored;
         if (restoringHUD) restoringHUD->OnGameOver();
+        if (LevelTutorialLink* tutorial = Tutorial()) tutorial->OnGameOver();
         eng::Log::Info(fmt::format("LevelFlow: level {0} restored: game over", _levelIndex + 1));
         GameOver();
         return;
@@ -316,11 +340,92 @@ void LevelFlow::OnStageRestored(StageID stageID) {
     if (restoring) restoring->Finish();
     if (CameraChanger* changer = _cameraChanger.get()) changer->OnRestoringFinished();
     if (MixingUIE* hud = _mixingUIE.get()) hud->OnRestoringFinished();
+    if (GameOverUIE* screen = _gameOverUIE.get()) screen->OnRestoringFinished();
     _stageID = next.GetStageID();
     _phase = LevelPhase::Feed;
     if (GameManager* gm = GameManager::Instance()) gm->OnRestoringFinished(machineID);
     eng::Log::Info(fmt::format("LevelFlow: stage {0} restored; stage {1}: feed the machine",
                                static_cast<int32_t>(stageID), static_cast<int32_t>(_stageID)));
+}
+
+// ---- the level tutorial --------------------------------------------------------------------
+
+LevelTutorialLink* LevelFlow::Tutorial() const {
+    LevelTutorialLink* tutorial = _tutorialRuns ? LevelTutorialLink::Of(_levelTutorial.get()) : nullptr;
+    return tutorial && !tutorial->IsTutorialDone() ? tutorial : nullptr;
+}
+
+void LevelFlow::StartTutorial(bool runs) {
+    _tutorialRuns = runs;
+    // Its hand and its Skip button show only while it runs.
+    if (eng::GameObject* tutorialObject = _levelTutorial.get()) tutorialObject->SetActive(runs);
+    LevelTutorialLink* tutorial = Tutorial();
+    if (!tutorial) return;
+    GameManager* gm = GameManager::Instance();
+    const RollingMachine* machine = gm ? gm->Machine(machineID) : nullptr;
+    if (RollingSilicone* lump = machine ? machine->Silicone() : nullptr; lump && !_checkmarkSource) {
+        _checkmarkSource = lump;
+        lump->_checkCheckmarkEvent.Add(this, &LevelFlow::OnCheckmark);
+    }
+    tutorial->SetStage(CurrentStage());
+    tutorial->OnTutorialStarted();
+}
+
+void LevelFlow::ReportStep(TutorialStep step) {
+    if (LevelTutorialLink* tutorial = Tutorial()) tutorial->OnTutorialStepDone(step);
+}
+
+void LevelFlow::OnCheckmark(bool isCorrect) {
+    LevelTutorialLink* tutorial = Tutorial();
+    if (!tutorial) return;
+    // A colour added: the lump takes it at once (its sweep starts), before the hub hears of the cube.
+    if (!isCorrect) tutorial->OnTutorialStepDone(TutorialStep::Step_CubeColored);
+    tutorial->OnCheckDone(isCorrect);
+}
+
+void LevelFlow::OnColorCubeFall(eng::Color) {
+    ReportStep(TutorialStep::Step_CubeFall);
+}
+
+void LevelFlow::WatchTutorial() {
+    LevelTutorialLink* tutorial = Tutorial();
+    if (!tutorial) return;
+    GameManager* gm = GameManager::Instance();
+    SiliconeCube* held = gm ? gm->CurrentCube() : nullptr;
+    if (held != _heldCube.get()) {
+        _heldCube = held;
+        if (held)
+            tutorial->OnSiliconeCubeSelected();
+        else
+            tutorial->OnSiliconeCubeDeselected();
+    }
+    if (_phase == LevelPhase::Cut && !_knifeShownReported) {
+        const KnifeSystem* knife = _knifeSystem.get();
+        if (knife && knife->IsShown()) {
+            _knifeShownReported = true;
+            tutorial->OnTutorialStepDone(TutorialStep::Step_ShowKnife);
+        }
+    }
+    if (_phase != LevelPhase::Restore) return;
+    RestoringController* restoring = _restoringController.get();
+    const DamagedToy* toy = restoring ? restoring->Toy() : nullptr;
+    if (!toy) return;
+    if (!_rubReported && toy->IsHeld()) {
+        _rubReported = true;
+        tutorial->OnTutorialStepDone(TutorialStep::Step_HideRestoring);
+    }
+    const Stage* stage = CurrentStage();
+    const DamagePlace* place = toy->CurrentPlace();
+    if (!_restoredReported && stage && place && place->IsDone() && !stage->GetDamageSettingsList().empty() &&
+        stage->GetDamageSettingsList().back().GetDamageID() == restoring->CurrentDamage()) {
+        _restoredReported = true;
+        // A place already full on a return needs no rub: the demonstration goes before the hand moves on.
+        if (!_rubReported) {
+            _rubReported = true;
+            tutorial->OnTutorialStepDone(TutorialStep::Step_HideRestoring);
+        }
+        tutorial->OnTutorialStepDone(TutorialStep::Step_RestoringEnd);
+    }
 }
 
 void LevelFlow::GameOver() {

@@ -13,6 +13,7 @@
 
 #include "data/StageID.h"
 #include "level/LevelPhase.h"
+#include "level/TutorialStep.h"
 #include "level/StarSettings.h"
 #include "platform/assets.h"
 #include "platform/scene.h"
@@ -23,9 +24,12 @@ class CameraChanger;
 class GameOverUIE;
 class KnifeSystem;
 class LevelMeta;
+class LevelTutorialLink;
 class MixingSceneTEMP;
 class MixingUIE;
 class RestoringController;
+class RollingSilicone;
+class SiliconeCube;
 class SiliconeCubesController;
 class Stage;
 
@@ -56,7 +60,10 @@ public:
 
     // The scene's level tutorial (designer data; none until the scene has one).
     void SetLevelTutorial(eng::GameObject* tutorial) { _levelTutorial = tutorial; }
-    void SetMixingUIE(MixingUIE* hud) { _mixingUIE = hud; }
+    void SetMixingUIE(MixingUIE* hud);
+
+    // The level tutorial while it leads this level, else null.
+    LevelTutorialLink* Tutorial() const;
 
     LevelPhase Phase() const { return _phase; }
     const LevelMeta* CurrentLevelMeta() const { return _levelMeta; }
@@ -93,6 +100,14 @@ private:
     void OnGameOverNext();
     void OnGameOverFlightFinished();
 
+    // The level tutorial's milestones: reported where they happen, and watched each frame for those
+    // that are states (the held cube, the knife shown, the first rub, the stage's last place full).
+    void StartTutorial(bool runs);
+    void ReportStep(TutorialStep step);
+    void WatchTutorial();
+    void OnCheckmark(bool isCorrect);
+    void OnColorCubeFall(eng::Color color);
+
     eng::Ref<MixingUIE> _mixingUIE;
     eng::Ref<RestoringController> _restoringController;
     eng::Ref<CameraChanger> _cameraChanger;
@@ -121,6 +136,12 @@ private:
     bool _nextChosen = false;
     int32_t _stars = 0;
     std::vector<eng::Vector3> _slotHome;
+    bool _tutorialRuns = false;
+    bool _knifeShownReported = false;
+    bool _rubReported = false;
+    bool _restoredReported = false;
+    eng::Ref<SiliconeCube> _heldCube;
+    eng::Ref<RollingSilicone> _checkmarkSource;
 
     static inline eng::Ref<LevelFlow> instance_;
 };
@@ -146,6 +167,7 @@ void LevelFlow::Reflect(B& t) {
     t.Field("_nextPressed", &LevelFlow::_nextPressed);
     t.Field("_accuracySaved", &LevelFlow::_accuracySaved);
     t.Field("_accuracy", &LevelFlow::_accuracy);
+    t.Field("_tutorialRuns", &LevelFlow::_tutorialRuns);
     t.Field("_isRestart", &LevelFlow::_isRestart);
     t.Field("_leaving", &LevelFlow::_leaving);
     t.Field("_stars", &LevelFlow::_stars);

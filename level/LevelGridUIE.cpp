@@ -126,6 +126,7 @@ void LevelGridUIE::OnCardPressed(LevelCardUIE& card) {
                                                        blocker->LevelName())
                                          : std::string("Locked");
         SetMessage(text);
+        card.Refuse();
         print(text);
         return;
     }

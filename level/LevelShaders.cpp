@@ -23,14 +23,14 @@ void main() {
 }
 )";
 
-eng::ShaderProperty Prop(const char* name, eng::ShaderPropertyType type,
+eng::ShaderProperty LevelProp(const char* name, eng::ShaderPropertyType type,
                          eng::Vector4 def = eng::Vector4(0.0f)) {
     return {name, type, def, "white"};
 }
 
-struct AtStart {
-    AtStart() { LevelShaders::Register(); }
-} atStart;
+struct RegisterLevelShaders {
+    RegisterLevelShaders() { LevelShaders::Register(); }
+} registerLevelShaders;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ void LevelShaders::Register() {
     eng::ShaderDesc line;
     line.name = kCutLine;
     line.fragmentSource = kCutLineFragment;
-    line.properties = {Prop("_Color", T::Color, eng::Vector4(1.0f, 1.0f, 1.0f, 0.9f)),
-                       Prop("_FillColor", T::Color, eng::Vector4(0.95f, 0.3f, 0.45f, 1.0f)),
-                       Prop("_Progress", T::Float), Prop("_Dashes", T::Float, eng::Vector4(12.0f))};
+    line.properties = {LevelProp("_Color", T::Color, eng::Vector4(1.0f, 1.0f, 1.0f, 0.9f)),
+                       LevelProp("_FillColor", T::Color, eng::Vector4(0.95f, 0.3f, 0.45f, 1.0f)),
+                       LevelProp("_Progress", T::Float), LevelProp("_Dashes", T::Float, eng::Vector4(12.0f))};
     line.renderQueue = eng::RenderQueue::Transparent;
     line.blend = eng::BlendMode::Alpha;
     line.zWrite = false;

@@ -119,6 +119,7 @@ void MixingUIE::Reflect(B& t) {
     t.Field("_isTutorialDone", &M::_isTutorialDone);
     t.Method("OnClearPressed", &M::OnClearPressed);
     t.Method("OnNextPressed", &M::OnNextPressed);
+    t.Method("ShowNextButtonIgnoreTutorial", &M::ShowNextButtonIgnoreTutorial);
 }
 
 }  // namespace silicone

@@ -46,6 +46,7 @@ public:
 
     bool IsRestoring() const { return _isRestoring; }
     RestoringHUD* HUD() const { return _hud.get(); }
+    DamagedToy* Toy() const { return _toy.get(); }
     StageID CurrentStage() const { return _stageID; }
     DamageID CurrentDamage() const { return _damageID; }
 

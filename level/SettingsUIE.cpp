@@ -8,6 +8,7 @@
 #include "level/WindowPopupAnimation.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/render.h"
 
 namespace silicone {
@@ -68,6 +69,8 @@ void SettingsUIE::OnSoundPressed() {
 void SettingsUIE::OnVibrationPressed() {
     const bool on = !PlayerSettings::IsVibrationOn(engine());
     PlayerSettings::SetVibrationOn(engine(), on);
+    // Switched on, it answers with a pulse, so the player feels what the switch does.
+    if (on) eng::Haptics::Pulse(eng::HapticType::MediumImpact);
     LogChange("vibration", on);
     Refresh();
 }

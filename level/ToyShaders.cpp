@@ -21,14 +21,14 @@ void main() {
 }
 )";
 
-eng::ShaderProperty Prop(const char* name, eng::ShaderPropertyType type,
+eng::ShaderProperty ToyProp(const char* name, eng::ShaderPropertyType type,
                          eng::Vector4 def = eng::Vector4(0.0f)) {
     return {name, type, def, "white"};
 }
 
-struct AtStart {
-    AtStart() { ToyShaders::Register(); }
-} atStart;
+struct RegisterToyShaders {
+    RegisterToyShaders() { ToyShaders::Register(); }
+} registerToyShaders;
 
 }  // namespace
 
@@ -37,8 +37,8 @@ void ToyShaders::Register() {
     eng::ShaderDesc toy;
     toy.name = kSiliconeToy;
     toy.fragmentSource = kSiliconeToyFragment;
-    toy.properties = {Prop("_Color", T::Color, eng::Vector4(1.0f)), Prop("_MainTex", T::Texture),
-                      Prop("_Glossiness", T::Float, eng::Vector4(0.6f))};
+    toy.properties = {ToyProp("_Color", T::Color, eng::Vector4(1.0f)), ToyProp("_MainTex", T::Texture),
+                      ToyProp("_Glossiness", T::Float, eng::Vector4(0.6f))};
     toy.keywords = {{"ENG_SPECULAR", "_Glossiness"}};
     eng::Shader::Register(toy);
 }

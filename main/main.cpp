@@ -14,6 +14,7 @@
 #include "main/AutoPlayer.h"
 #include "main/GameBoot.h"
 #include "main/InstallPaths.h"
+#include "main/LevelAutoPlayer.h"
 #include "main/ScriptCommands.h"
 #include "main/ScriptDriver.h"
 #include "main/Signals.h"
@@ -38,6 +39,9 @@ const char* kUsage =
     "  --script FILE         run a test script (with --headless or --offscreen)\n"
     "  --seed N              seed of the random generator\n"
     "  --autoplay MINUTES    headless: a bot plays the shop for this much game time and prints a timeline\n"
+    "  --autoplay-levels N   headless: a bot plays N levels of the level mode from the current one and\n"
+    "                        prints per level the stars, each stage's accuracy, the time and the money\n"
+    "  --sloppy              with --autoplay-levels: one wrong cube in every stage\n"
     "  --fps N               headless frame rate (default 120)\n"
     "  --data-dir DIR        where the saved store and analytics go (default: $XDG_DATA_HOME/silicone-shop,\n"
     "                        or ~/.local/share/silicone-shop)\n"
@@ -56,7 +60,7 @@ const char* kUsage =
     "                        Silicone_Mixing) opens after the start-up scene, with saved progress\n"
     "  --help, --version     this text, or the version; both name the data folders in use\n"
     "exit status: 0 done; 1 bad designer data or the game closed on an error; 2 bad options or a\n"
-    "  script error; 3 the bot stalled; 74 progress could not be saved; 128+N ended by signal N\n";
+    "  script error; 3 a bot stalled (or a level could not be finished); 74 progress could not be saved; 128+N ended by signal N\n";
 
 // The folders a run with these options would use, for --help and --version.
 void PrintFolders(const eng::LaunchOptions& opt, const std::string& generated) {
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
     std::string firstScene;
     bool headlessFlag = false;
     float autoplayMinutes = 0.0f;
+    silicone::LevelAutoPlayOptions levelBot;
+    levelBot.levels = 0;
     bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -126,6 +132,13 @@ int main(int argc, char** argv) {
             if (!Decimal(v, 0.001, 6000.0, minutes))
                 Usage("--autoplay needs a number of minutes from 0.001 to 6000");
             autoplayMinutes = static_cast<float>(minutes);
+        } else if (a == "--autoplay-levels") {
+            value(v);
+            uint64_t levels = 0;
+            if (!Whole(v, 1, 10000, levels)) Usage("--autoplay-levels needs a number of levels from 1 to 10000");
+            levelBot.levels = static_cast<int>(levels);
+        } else if (a == "--sloppy") {
+            levelBot.sloppy = true;
         } else if (a == "--seed") {
             value(v);
             uint64_t seed;
@@ -198,6 +211,14 @@ int main(int argc, char** argv) {
         std::cerr << "silicone-shop: --autoplay needs --headless and no --script\n" << kUsage;
         return 2;
     }
+    if (levelBot.levels > 0 && (!opt.headless || !script.empty() || autoplayMinutes > 0.0f)) {
+        std::cerr << "silicone-shop: --autoplay-levels needs --headless and neither --script nor --autoplay\n"
+                  << kUsage;
+        return 2;
+    }
+    if (levelBot.sloppy && levelBot.levels == 0) Usage("--sloppy needs --autoplay-levels");
+    // The level bot starts in the level scene, as the Levels button would take a player there.
+    if (levelBot.levels > 0 && firstScene.empty()) firstScene = "Silicone_Mixing";
     if (!script.empty() && !opt.headless) {
         std::cerr << "silicone-shop: --script needs --headless or --offscreen\n" << kUsage;
         return 2;
@@ -236,6 +257,10 @@ int main(int argc, char** argv) {
         driver.SetInterrupt(silicone::CaughtSignal());
         silicone::AddEngineCommands(driver, engine, std::cout);
         status = driver.Run(scriptIn, script);
+    } else if (levelBot.levels > 0) {
+        levelBot.fps = opt.fps;
+        status = silicone::RunLevelAutoPlayer(engine, levelBot, std::cout);
+        if (engine.app.quitRequested() && engine.app.exitCode() != 0) status = engine.app.exitCode();
     } else if (autoplayMinutes > 0.0f) {
         status = silicone::RunAutoPlayer(engine, autoplayMinutes, opt.fps, std::cout);
         // The game's own ending (a signal, an exception closing it) outranks the bot's result.

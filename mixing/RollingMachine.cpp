@@ -14,11 +14,11 @@ namespace silicone {
 ENG_REGISTER(RollingMachine)
 
 namespace {
-const RollingSettings kDefaultSettings{};
+const RollingSettings kMachineDefaults{};
 }
 
 const RollingSettings& RollingMachine::Settings() const {
-    return _settings ? *_settings : kDefaultSettings;
+    return _settings ? *_settings : kMachineDefaults;
 }
 
 RollingSilicone* RollingMachine::Silicone() const {

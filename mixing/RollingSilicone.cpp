@@ -25,11 +25,11 @@ const bool kIsFirstPerRun = eng::PerRunState::Register([] { RollingSilicone::isF
 }  // namespace
 
 namespace {
-const RollingSettings kDefaultSettings{};
+const RollingSettings kLumpDefaults{};
 }
 
 const RollingSettings& RollingSilicone::Settings() const {
-    return _settings ? *_settings : kDefaultSettings;
+    return _settings ? *_settings : kLumpDefaults;
 }
 
 eng::Transform* RollingSilicone::Turning() const {
@@ -49,6 +49,9 @@ void RollingSilicone::Awake() {
     if (eng::GameObject* parent = gameObject().parent())
         if (auto* machine = parent->GetComponentInParent<RollingMachine>(true))
             machineID = machine->machineID;
+    // A shop scene loaded again in the same run (back from the menu or the level scene) lays its cube
+    // row out again at its first feeding: without it the new shop would have no cubes at all.
+    if (machineID == 0) isFirst = true;
 }
 
 void RollingSilicone::TakeMaterials() {

@@ -33,8 +33,8 @@ public:
     // Raised with true at the start of every rolling step and with false at every added colour.
     eng::Action<bool> _checkCheckmarkEvent;
 
-    // Cleared by the first completed feeding of machine 0 in this run (the cube row is laid out then);
-    // set again by every new run (a new engine).
+    // Cleared by the first completed feeding of machine 0 (the cube row is laid out then); set again by
+    // every new run (a new engine) and by every machine 0 made (a shop scene loaded again).
     static inline bool isFirst = true;
 
     bool IsRolling() const { return _isRolling; }

@@ -38,6 +38,8 @@ public:
     SiliconeCube* GetSiliconeCube(eng::Color color) const;
     void RemoveCube(eng::Color color) { (void)color; }
     void OnGameOver() { _isTutorialDone = true; }
+    // The level tutorial holds replacements back while it leads the recipe (false), until game over.
+    void SetTutorialDone(bool isDone) { _isTutorialDone = isDone; }
 
 private:
     SiliconeCube* MakeCube(const eng::Asset<eng::Prefab>& prefab, eng::Transform& parent);

@@ -397,6 +397,14 @@ std::string ToJson(const T& record) {
     RecordWriter::Write(record, out);
     return out;
 }
+// The same text, the elements of the record's list of E that have not changed since the last
+// write with memo copied from it.
+template <class T, class E>
+std::string ToJson(const T& record, RecordWriter::ListMemo<E>& memo) {
+    std::string out;
+    RecordWriter::Write(record, out, memo);
+    return out;
+}
 
 // Reads a record from JSON text. Members absent from the text keep the value-initialised record's
 // values, unknown members are ignored. Malformed text or a member of the wrong type gives false and

@@ -23,6 +23,8 @@ std::string FloatToText(float value);
 
 // MD5 (RFC 1321) of the bytes of a UTF-8 text, as 32 lowercase hexadecimal digits.
 std::string Md5Hex(std::string_view utf8);
+// MD5 of first followed by second, without joining them.
+std::string Md5Hex(std::string_view first, std::string_view second);
 
 // ---- colours ------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real game, rendered offscreen at 360x640:
-# docs/screenshots/shop-stage1.png (a shop on its first stage) and shop-stage2.png (after the fourth
-# colour: the wider view with the front shelf). Fixed seed and a fresh data folder, so the pictures
+# docs/screenshots/shop-stage1.png (a shop on its first stage), shop-stage2.png (after the fourth
+# colour: the wider view with the front shelf), main-menu.png and level-grid.png (the menu a returning
+# player lands on, and its level grid). Fixed seed and a fresh data folder, so the pictures
 # change only when the game does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +16,9 @@ trap 'rm -rf "$work"' EXIT
 # machine 0 while the customers wait.
 cat > "$work/stage1.txt" <<SCRIPT
 setpref TutorialDone 1
-include $PWD/tests/scenarios/include/menu-to-shop.txt
-wait 1.85
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+wait 1.3
 set #MoneyManager MyMoney 1400
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -32,8 +34,9 @@ SCRIPT
 # Three machines, three queue places and four colours: the second stage.
 cat > "$work/stage2.txt" <<SCRIPT
 setpref TutorialDone 1
-include $PWD/tests/scenarios/include/menu-to-shop.txt
-wait 1.85
+wait 1.2
+tap MainMenu/MenuUI/ShopButton
+wait 1.3
 set #MoneyManager MyMoney 20000
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -51,8 +54,18 @@ wait 2.5
 screenshot $out/shop-stage2.png
 SCRIPT
 
-for s in stage1 stage2; do
+# The menu, then its level grid.
+cat > "$work/menu.txt" <<SCRIPT
+setpref TutorialDone 1
+wait 1.5
+screenshot $out/main-menu.png
+tap MainMenu/MenuUI/LevelsButton
+wait 1
+screenshot $out/level-grid.png
+SCRIPT
+
+for s in stage1 stage2 menu; do
   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/silicone-shop --offscreen --size 360x640 --seed 1 \
     --data-dir "$work/data-$s" --script "$work/$s.txt" > "$work/$s.log" 2>&1 || { cat "$work/$s.log"; exit 1; }
 done
-ls -l "$out"/shop-stage1.png "$out"/shop-stage2.png
+ls -l "$out"/shop-stage1.png "$out"/shop-stage2.png "$out"/main-menu.png "$out"/level-grid.png

@@ -32,8 +32,11 @@ trap 'took "${LABEL}build" "$start"' EXIT
 
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
-EXTRA=()
-[ "${CI:-}" = "true" ] && EXTRA+=(-DSILICONE_WERROR=ON)
+# Every build compiles as CI does (SILICONE_WERROR=OFF or SILICONE_UNITY=OFF in the environment turn
+# one off): warnings fail it, and each module and test compiles in batches of sources, which takes about
+# half the compiler time of one source at a time. Builds with the same flags share the compiler cache,
+# so a developer's build fills it for CI on the same machine.
+EXTRA=(-DSILICONE_WERROR="${SILICONE_WERROR:-ON}" -DSILICONE_UNITY="${SILICONE_UNITY:-ON}")
 # Compiler cache (CCACHE_DIR, or ccache's own default, holds it). Paths inside the source tree are
 # hashed relative to it, so a clone anywhere else on the machine reuses what another one compiled.
 if command -v ccache >/dev/null; then

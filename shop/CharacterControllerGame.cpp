@@ -1,5 +1,6 @@
 #include "shop/CharacterControllerGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -10,8 +11,12 @@
 #include "platform/app.h"
 #include "platform/codecs.h"
 #include "platform/engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "shop/CustomerGenerator.h"
 #include "shop/CustomerLook.h"
+#include "shop/HudKeepOut.h"
 #include "shop/MatchRateEffect.h"
 #include "shop/MoneyManager.h"
 #include "shop/QueueArea.h"
@@ -110,7 +115,60 @@ void CharacterControllerGame::ShowBarFrame(bool on) {
         if (eng::Transform* frame = fill->transform().parent()) frame->gameObject().SetActive(on);
 }
 
+void CharacterControllerGame::PlaceBubbleOverHead() {
+    eng::GameObject* bubble = TargetColorCanvas.get();
+    const RandomCharacterAnimator* r = randomCharacterAnimator.get();
+    const auto* rect = bubble ? bubble->GetComponent<eng::RectTransform>() : nullptr;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!rect || !r || !cam || !bubble->activeInHierarchy()) return;
+    eng::GameObject* model = nullptr;
+    for (const auto& c : r->Characters)
+        if (c && c->activeSelf()) model = c.get();
+    if (!model) return;
+    // The head's top on screen: the top of the highest of the model's parts, at its middle.
+    float top = -1e9f;
+    eng::Vector3 crown(0.0f);
+    for (const eng::MeshRenderer* m : model->GetComponentsInChildren<eng::MeshRenderer>(false)) {
+        const eng::Bounds b = m->bounds();
+        if (b.center.y + b.extents.y <= top) continue;
+        top = b.center.y + b.extents.y;
+        crown = eng::Vector3(b.center.x, top, b.center.z);
+    }
+    if (top < -1e8f) return;
+    const float head = cam->WorldToScreenPoint(crown).y;
+    // Placed again for another model, or when the head moved on screen (the camera, an animation).
+    if (model == bubbleModel_.get() && std::abs(head - bubbleHead_) < 0.5f) return;
+    bubbleModel_ = model;
+    bubbleHead_ = head;
+    auto* clear = bubble->GetComponent<StayClearOfHud>();
+    eng::Transform& bt = bubble->transform();
+    float y = clear ? clear->RestHeight() : bt.localPosition().y;
+    auto rest = [&](float at) {
+        if (clear) {
+            clear->SetRestHeight(at);
+        } else {
+            eng::Vector3 local = bt.localPosition();
+            local.y = at;
+            bt.SetLocalPosition(local);
+        }
+    };
+    // The pointer's tip, below the bubble's rectangle, as far above the head on screen as the gap; the
+    // bubble turns to the camera, so its tip is measured where it is, and the height found by steps.
+    const float gap = kBubbleOverHead * cam->pixelRect().height;
+    const eng::Vector3 tipLocal(0.0f, rect->rect().y - kBubblePointer, 0.0f);
+    for (int step = 0; step < 3; ++step) {
+        rest(y);
+        const float tip = cam->WorldToScreenPoint(bt.TransformPoint(tipLocal)).y;
+        rest(y + 1.0f);
+        const float perUnit = cam->WorldToScreenPoint(bt.TransformPoint(tipLocal)).y - tip;
+        if (perUnit <= 1e-3f) break;
+        y += (head + gap - tip) / perUnit;
+    }
+    rest(y);
+}
+
 void CharacterControllerGame::Update() {
+    PlaceBubbleOverHead();
     if (!timer_active || !inQueue) return;
     timer -= engine().time.deltaTime;
     if (eng::Image* fill = fill_image.get()) fill->SetFillAmount(wait_time > 0.0f ? timer / wait_time : 0.0f);

@@ -92,8 +92,16 @@ private:
     void FreePlace();
     void WalkOut();
     void ShowBarFrame(bool on);
+    // Puts the bubble's pointer (its pivot) just over the head of the model in use, once per model.
+    void PlaceBubbleOverHead();
+
+    static constexpr float kBubbleOverHead = 0.006f;  // picture heights between the head and the pointer
+    static constexpr float kBubblePointer = 34.0f;    // canvas units the pointer (at the pulse's widest)
+                                                      // reaches below the bubble
 
     RoutineHandle walking_;
+    eng::Ref<eng::GameObject> bubbleModel_;  // the model the bubble was last placed over
+    float bubbleHead_ = 0.0f;                // and where its head's top was on screen then
     bool approaching_ = false;  // on the way to the point behind the place
     eng::Vector3 approachGoal_{0.0f};
 };

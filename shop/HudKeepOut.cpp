@@ -49,6 +49,12 @@ void StayClearOfHud::Awake() {
     restLocal_ = transform().localPosition();
 }
 
+void StayClearOfHud::SetRestHeight(float y) {
+    restLocal_.y = y;
+    transform().SetLocalPosition(restLocal_);
+    lowered_ = false;
+}
+
 float StayClearOfHud::Lowering() const {
     const eng::Camera* cam = eng::Camera::main();
     const auto* rect = gameObject().GetComponent<eng::RectTransform>();

@@ -53,6 +53,10 @@ public:
     // How far (screen pixels) the label at its resting place must come down to clear the panels.
     float Lowering() const;
 
+    // Raises or lowers the label's resting place to the local height y.
+    void SetRestHeight(float y);
+    float RestHeight() const { return restLocal_.y; }
+
     void Awake() override;
     void LateUpdate() override;
 

@@ -13,6 +13,7 @@
 #include "shop/CharacterControllerGame.h"
 #include "shop/FloatingText.h"
 #include "shop/HudKeepOut.h"
+#include "shop/LabelSpace.h"
 
 namespace silicone {
 
@@ -42,45 +43,51 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
     tr.SetLocalScale(eng::Vector3(0.0f));
     eng::Tweens::By(*this).Scale(tr, eng::Vector3(kShownScale), kPopTime).SetEase(eng::Ease::OutBounce);
 
-    // It shows where the customer's request was (its bubble, over its head), then sinks toward the middle
-    // of the picture, never as far as a price tag below it nor as high as under the money panel.
-    eng::RectTransform* rect = label->gameObject().GetComponent<eng::RectTransform>();
-    eng::Camera* cam = MyCamera.get();
-    if (rect && cam && customer && CanvasRect1) {
-        eng::Vector3 at = customer->transform().position();
-        if (auto* c = customer->GetComponent<CharacterControllerGame>())
-            if (eng::GameObject* bubble = c->TargetColorCanvas.get()) at = bubble->transform().position();
-        const eng::Vector3 v = cam->WorldToViewportPoint(at);
-        const eng::Vector2 size = CanvasRect1->size();
-        rect->SetAnchoredPosition(eng::Vector2(v.x * size.x - 0.7f * size.x, v.y * size.y - 0.7f * size.y));
-    }
-    // A screen canvas lays its children out in screen pixels (y up).
+    // It pops up at the free place nearest the middle of the picture, just below the customers where
+    // there is room, on the served customer's side, and drifts to the middle; the whole drift stays
+    // clear of the customers, tags, hints, panels, machines and the other labels (see LabelSpace).
+    eng::Camera* cam = MyCamera ? MyCamera.get() : eng::Camera::main();
+    const eng::Camera* main = eng::Camera::main();
+    const eng::Scene* scene = gameObject().scene();
     const eng::Canvas* canvas = label->gameObject().GetComponentInParent<eng::Canvas>();
     const float pixels = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
-    const eng::Vector2 shown = label->preferredSize() * (kShownScale * pixels * 0.5f);  // half extents
-    const eng::Camera* main = eng::Camera::main();
-    const float endX =
-        main ? main->pixelRect().x + static_cast<float>(main->pixelWidth() / 2) : tr.position().x;
-    float ceiling = std::numeric_limits<float>::max();
-    HudKeepOut::ForEachActive(engine(), [&](const HudKeepOut& panel) {
-        eng::Rect r;
-        if (panel.ScreenRect(r)) ceiling = std::min(ceiling, r.y - kClearance * pixels - shown.y);
-    });
-    const float startY = std::min(tr.position().y, ceiling);
-    tr.SetPosition(eng::Vector3(tr.position().x, startY, tr.position().z));
-    float floor = -std::numeric_limits<float>::max();
-    const float x0 = std::min(tr.position().x, endX) - shown.x,
-                x1 = std::max(tr.position().x, endX) + shown.x;
-    if (main)
-        for (const eng::Rect& tag : PriceTagsOnScreen(*main))
-            if (tag.x < x1 && tag.x + tag.width > x0 && tag.y + tag.height < startY - shown.y)
-                floor = std::max(floor, tag.y + tag.height + kClearance * pixels + shown.y);
-    const float toY =
-        canvas ? canvas->transform().TransformPoint(eng::Vector3(0.0f, kSinkTo, 0.0f)).y : startY;
-    const float endY = std::min(startY, std::max(toY, floor));
-    if (main) eng::Tweens::By(*this).MoveX(tr, endX, kDriftTime);
+    // A holder between the canvas and the label may scale it further.
+    float holder = 1.0f;
+    if (canvas && tr.parent()) holder = tr.parent()->lossyScale().x / canvas->rootCanvas()->transform().lossyScale().x;
+    const eng::Vector2 half = label->preferredSize() * (kShownScale * pixels * holder * 0.5f);
+    shown_ = false;
+    eng::Vector2 start(tr.position().x, tr.position().y), end = start;
+    if (cam && main && scene) {
+        eng::Vector3 over = customer ? customer->transform().position() : eng::Vector3(0.0f);
+        if (auto* c = customer ? customer->GetComponent<CharacterControllerGame>() : nullptr)
+            if (eng::GameObject* bubble = c->TargetColorCanvas.get()) over = bubble->transform().position();
+        const float customerX = cam->WorldToScreenPoint(over).x;
+        const eng::Rect pic = main->pixelRect();
+        const float middleX = pic.x + static_cast<float>(main->pixelWidth() / 2);
+        const LabelSpace space(engine(), *scene, *main, &label->gameObject());
+        const float clearance = kClearance * pixels;
+        const eng::Vector2 preferred(middleX, space.LaneFloor() - clearance - half.y);
+        bool found = false;
+        for (float part : {1.0f, 0.5f, 0.0f}) {
+            const eng::Vector2 sweep((customerX - middleX) * part, 0.0f);
+            eng::Vector2 at;
+            if (space.Find(preferred, half, sweep, clearance, at)) {
+                end = at;
+                start = at + sweep;
+                found = true;
+                break;
+            }
+        }
+        if (!found) end = start = eng::Vector2(middleX, pic.y + pic.height * 0.5f);
+        reserved_ = LabelSpace::Swept(start, half, end - start);
+        shown_ = true;
+    }
+    tr.SetPosition(eng::Vector3(start.x, start.y, tr.position().z));
+    eng::Tweens::By(*this).MoveX(tr, end.x, kDriftTime);
+    eng::Ref<MatchRateEffect> self(this);
     eng::Ref<eng::Text> labelRef(label);
-    eng::Tweens::By(*this).MoveY(tr, endY, kDriftTime).OnComplete([labelRef] {
+    eng::Tweens::By(*this).MoveY(tr, end.y, kDriftTime).OnComplete([self, labelRef] {
+        if (MatchRateEffect* e = self.get()) e->shown_ = false;
         eng::Text* l = labelRef.get();
         if (!l) return;
         if (auto* r = l->gameObject().GetComponent<eng::RectTransform>())
@@ -89,20 +96,11 @@ void MatchRateEffect::MatchRateShow(float rate, eng::GameObject* customer, bool 
     });
 }
 
-std::vector<eng::Rect> MatchRateEffect::PriceTagsOnScreen(const eng::Camera& cam) const {
-    std::vector<eng::Rect> tags;
-    const eng::Scene* scene = gameObject().scene();
-    if (!scene) return tags;
-    for (const auto& root : scene->roots())
-        for (BuyControl* control : root->GetComponentsInChildren<BuyControl>(false)) {
-            const eng::Transform* tag = control->buyTransform.get();
-            const auto* r = tag ? tag->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-            if (!r || !tag->gameObject().activeInHierarchy()) continue;
-            eng::Vector3 c[4];
-            r->GetWorldCorners(c);
-            if (eng::Rect b; ScreenBounds(cam, c, 4, b)) tags.push_back(b);
-        }
-    return tags;
+bool MatchRateEffect::Reserved(eng::Rect& out) const {
+    const eng::Text* label = MatchText.get();
+    if (!shown_ || !label || !label->gameObject().activeInHierarchy()) return false;
+    out = reserved_;
+    return true;
 }
 
 void MatchRateEffect::FloatingTextCaller(int32_t value, eng::GameObject* customer) {

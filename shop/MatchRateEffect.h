@@ -31,8 +31,7 @@ public:
     static constexpr float kPopTime = 1.0f;
     static constexpr float kDriftTime = 1.8f;
     static constexpr float kShownScale = 2.0f;
-    static constexpr float kSinkTo = 100.0f;   // canvas units above the canvas middle it sinks to
-    static constexpr float kClearance = 8.0f;  // canvas units kept free from the money panel and tags
+    static constexpr float kClearance = 8.0f;  // canvas units kept free around the label
 
     eng::Ref<eng::Text> MatchText;
     eng::Ref<eng::Camera> MyCamera;
@@ -51,12 +50,15 @@ public:
     void MatchRateShow(float rate, eng::GameObject* customer, bool positive);
     void FloatingTextCaller(int32_t value, eng::GameObject* customer);
 
+    // The screen box (pixels) the shown label holds over its whole drift; false while it is hidden.
+    bool Reserved(eng::Rect& out) const;
+
     void Start() override;
     void OnDestroy() override;
 
 private:
-    // The screen rectangles (pixels, y up) of the price tags on offer.
-    std::vector<eng::Rect> PriceTagsOnScreen(const eng::Camera& cam) const;
+    eng::Rect reserved_;
+    bool shown_ = false;
 
     static inline eng::Ref<MatchRateEffect> instance_;
 };

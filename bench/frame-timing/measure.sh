@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The windowed game's frame rate on a small machine without a GPU: a real window under Xvfb, the
-# game pinned to two cores with two rasteriser threads, everything bought. Prints the game's
-# frame-timing reports (one per period) and a summary over the measured periods: frames per second
-# and the largest 95th-percentile frame time of any period (an upper bound of the whole run's).
+# game and the X server pinned to two cores (the preparing run as well), two rasteriser threads,
+# everything bought, the window opening on the shop. Prints the game's frame-timing reports (one per
+# period) and a summary over the measured periods: frames per second and the largest
+# 95th-percentile frame time of any period (an upper bound of the whole run's).
 #
 #   bench/frame-timing/measure.sh [--seconds N] [--period S] [--cores LIST] [--build DIR] [-- GAME OPTIONS]
 #
@@ -28,15 +29,15 @@ threads=$(echo "$cores" | tr ',' '\n' | wc -l)
 data=$(mktemp -d)
 out=$(mktemp)
 trap 'rm -rf "$data" "$out"' EXIT
-"$game" --headless --seed 1 --data-dir "$data" --script bench/frame-timing/buy-everything.txt >/dev/null
+taskset -c "$cores" "$game" --headless --seed 1 --data-dir "$data" --script bench/frame-timing/buy-everything.txt >/dev/null
 
 periods=$(( (seconds + period - 1) / period ))
 runtime=$(( (periods + 1) * period + 2 ))
 echo "measure: $game $* (cores $cores, LP_NUM_THREADS=$threads, ${periods} x ${period} s after one left out)"
 echo "measure: load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=$threads \
-  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
-  timeout -s INT "$runtime" taskset -c "$cores" "$game" --data-dir "$data" --frame-timing "$period" "$@" \
+  taskset -c "$cores" xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
+  timeout -s INT "$runtime" "$game" --scene Game --data-dir "$data" --frame-timing "$period" "$@" \
   >"$out" 2>&1 || true
 grep -E '^(render:|frame timing:)' "$out" || { echo "measure: the game printed no frame timing:" >&2; tail -20 "$out" >&2; exit 1; }
 grep '^frame timing:' "$out" | tail -n +2 | head -n "$periods" | awk '

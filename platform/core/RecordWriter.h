@@ -20,19 +20,129 @@ namespace eng {
 
 class RecordWriter {
 public:
+    // The texts of the elements of a record's list of E as last written, with the values they were
+    // written from: an element whose every written value is the same, bit for bit, is copied from
+    // here instead of written again. Meant for a long list of which a write changes few elements;
+    // a record should hold one list of E.
+    template <class E>
+    class ListMemo {
+    public:
+        void Clear() {
+            values_.clear();
+            texts_.clear();
+        }
+        size_t size() const { return values_.size(); }
+
+    private:
+        friend class RecordWriter;
+        std::vector<E> values_;
+        std::vector<std::string> texts_;
+    };
+
     template <class T>
     static void Write(const T& record, std::string& out) {
+        WriteWith(record, out, nullptr, nullptr);
+    }
+    // The same text, the record's list of E through memo.
+    template <class T, class E>
+    static void Write(const T& record, std::string& out, ListMemo<E>& memo) {
+        WriteWith(record, out, &memo, TagOf<E>());
+    }
+
+    // True when a and b write the same text: every value written is the same (floats by their bits,
+    // so 0 and -0 differ and a colour's approximate equality is not used).
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_enum_v<T> ||
+                      std::is_same_v<T, std::string>) {
+            return a == b;
+        } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, Color> ||
+                             std::is_same_v<T, Vector3> || std::is_same_v<T, Vector2>) {
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
+        } else if constexpr (IsVector<T>::value) {
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (!Same(a[i], b[i])) return false;
+            return true;
+        } else if constexpr (std::is_class_v<T> && requires { &T::template Reflect<SameMembers<T>>; }) {
+            SameMembers<T> m{a, b};
+            T::Reflect(m);
+            return m.same;
+        } else {
+            std::string x, y;
+            Write(a, x);
+            Write(b, y);
+            return x == y;
+        }
+    }
+
+private:
+    template <class T>
+    static void WriteWith(const T& record, std::string& out, void* memo, const void* memoTag) {
         thread_local size_t lastSize = 0;  // a record's text is about as long as the last one
         out.reserve(out.size() + lastSize + lastSize / 8);
         const size_t start = out.size();
         {
             RecordWriter w(out);
+            w.memo_ = memo;
+            w.memoTag_ = memoTag;
             w.Value(record);
         }
         lastSize = out.size() - start;
     }
+    template <class E>
+    static const void* TagOf() {
+        static const char tag = 0;
+        return &tag;
+    }
 
-private:
+    template <class T>
+    struct SameMembers {
+        const T& a;
+        const T& b;
+        bool same = true;
+        template <class M, class C>
+        SameMembers& Field(const char*, M C::*member) {
+            same = same && Same(static_cast<const C&>(a).*member, static_cast<const C&>(b).*member);
+            return *this;
+        }
+        template <class G, class S>
+        SameMembers& Property(const char*, G getter, S) {
+            same = same && Same(getter(a), getter(b));
+            return *this;
+        }
+        template <class... A>
+        SameMembers& Method(A&&...) {
+            return *this;
+        }
+    };
+
+    template <class E>
+    void Memoised(const std::vector<E>& list, ListMemo<E>& memo) {
+        memoTag_ = nullptr;  // the elements themselves are written plainly
+        Put('[');
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) Put(',');
+            if (i < memo.values_.size() && Same(memo.values_[i], list[i])) {
+                Put(memo.texts_[i]);
+                continue;
+            }
+            const size_t start = pos_;
+            Value(list[i]);
+            if (i < memo.values_.size()) {
+                memo.values_[i] = list[i];
+                memo.texts_[i].assign(out_.data() + start, pos_ - start);
+            } else {
+                memo.values_.push_back(list[i]);
+                memo.texts_.emplace_back(out_.data() + start, pos_ - start);
+            }
+        }
+        memo.values_.resize(list.size());
+        memo.texts_.resize(list.size());
+        Put(']');
+        memoTag_ = TagOf<E>();
+    }
+
     using Serializer = nlohmann::detail::serializer<json>;
 
     explicit RecordWriter(std::string& out) : out_(out), pos_(out.size()) {}
@@ -230,6 +340,10 @@ private:
             Member("y", v.y, false);
             Put('}');
         } else if constexpr (IsVector<T>::value) {
+            if (memoTag_ && memoTag_ == TagOf<typename T::value_type>()) {
+                Memoised(v, *static_cast<ListMemo<typename T::value_type>*>(memo_));
+                return;
+            }
             Put('[');
             bool first = true;
             for (const auto& e : v) {
@@ -263,6 +377,8 @@ private:
 
     std::string& out_;
     size_t pos_;
+    void* memo_ = nullptr;  // a ListMemo of the element type memoTag_ names
+    const void* memoTag_ = nullptr;
     CodecContext ctx_;
     std::unique_ptr<Serializer> serializer_;
 };

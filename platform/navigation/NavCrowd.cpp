@@ -11,7 +11,6 @@ namespace eng {
 
 namespace {
 
-constexpr unsigned short kWalkFlag = 1;
 const float kSearchExtents[3] = {3.0f, 4.0f, 3.0f};
 
 dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
@@ -49,7 +48,7 @@ NavCrowd::NavCrowd(NavMeshPtr mesh, float maxAgentRadius, float heightOffset)
     }
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
     if (!crowd || !crowd->init(kMaxAgents, maxAgentRadius, mesh_.get())) return;
-    crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    crowd->getEditableFilter(0)->setIncludeFlags(NavMeshBuilder::kWalkFlag);
     crowd->getEditableFilter(0)->setExcludeFlags(0);
     crowd_ = std::move(crowd);
 }
@@ -59,7 +58,7 @@ NavCrowd::~NavCrowd() = default;
 bool NavCrowd::NearestPoint(const Vector3& p, Vector3& onMesh) const {
     if (!query_) return false;
     dtQueryFilter filter;
-    filter.setIncludeFlags(kWalkFlag);
+    filter.setIncludeFlags(NavMeshBuilder::kWalkFlag);
     dtPolyRef ref = 0;
     float nearest[3];
     const Vector3 m = ToMesh(p);

@@ -22,8 +22,6 @@ using ContourSet = std::unique_ptr<rcContourSet, RcDeleter<rcContourSet, rcFreeC
 using PolyMesh = std::unique_ptr<rcPolyMesh, RcDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
-constexpr unsigned short kWalkFlag = 1;
-
 }  // namespace
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
@@ -154,7 +152,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& g, const NavBuildSettings& s
         return nullptr;
     }
     for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? NavMeshBuilder::kWalkFlag : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));

@@ -45,6 +45,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 class NavMeshBuilder {
 public:
+    // The flag of every walkable polygon built; agents' filters include it.
+    static constexpr unsigned short kWalkFlag = 1;
     // Null with a reason in error when nothing walkable remains.
     static NavMeshPtr Build(const NavGeometry& geometry, const NavBuildSettings& settings,
                             std::string& error);

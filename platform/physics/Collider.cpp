@@ -11,15 +11,6 @@ ENG_REGISTER(BoxCollider)
 ENG_REGISTER(SphereCollider)
 ENG_REGISTER(CapsuleCollider)
 
-namespace {
-
-PhysicsWorld* WorldOf(const Component& c) {
-    PhysicsSystem* s = PhysicsSystem::Of(c.engine());
-    return s ? &s->world() : nullptr;
-}
-
-}  // namespace
-
 Rigidbody* Collider::attachedRigidbody() const {
     for (Rigidbody* r : gameObject().GetComponents<Rigidbody>())
         if (r->isActiveAndEnabled()) return r;
@@ -28,7 +19,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Changed() {
     if (!isActiveAndEnabled()) return;
-    if (PhysicsWorld* w = WorldOf(*this)) w->MarkDirty(gameObject());
+    if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->MarkDirty(gameObject());
 }
 
 void Collider::OnEnable() {
@@ -36,7 +27,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->Forget(*this);
 }
 
 void Collider::SetIsTrigger(bool on) {

@@ -13,19 +13,6 @@ constexpr float kAngularSleep = 0.2f;  // rad/s
 constexpr float kMinExtent = 1e-4f;    // shapes scaled to nothing keep a tiny size
 constexpr float kDefaultMargin = 0.04f;
 
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion ToBt(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-Quaternion FromBt(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
-
 float MaxAbs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
@@ -106,6 +93,11 @@ struct PhysicsWorld::Entry {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld* PhysicsWorld::Of(const Component& component) {
+    PhysicsSystem* s = PhysicsSystem::Of(component.engine());
+    return s ? &s->world() : nullptr;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     Clear();

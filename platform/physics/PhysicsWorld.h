@@ -16,6 +16,8 @@ namespace eng {
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Engine& engine);
+    // The world of the component's engine; null where the engine has no physics.
+    static PhysicsWorld* Of(const Component& component);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -87,5 +89,19 @@ private:
 };
 
 uint64_t PhysicsKey(ObjectId id);
+
+// Between the engine's vectors and rotations and Bullet's.
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 }  // namespace eng

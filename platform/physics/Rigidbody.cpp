@@ -8,25 +8,9 @@ namespace eng {
 
 ENG_REGISTER(Rigidbody)
 
-namespace {
-
-PhysicsWorld* WorldOf(const Component& c) {
-    PhysicsSystem* s = PhysicsSystem::Of(c.engine());
-    return s ? &s->world() : nullptr;
-}
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
-}  // namespace
-
 void Rigidbody::Changed() {
     if (!isActiveAndEnabled()) return;
-    if (PhysicsWorld* w = WorldOf(*this)) w->MarkDirty(gameObject());
+    if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->MarkDirty(gameObject());
 }
 
 void Rigidbody::OnEnable() {
@@ -34,7 +18,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->Forget(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -50,7 +34,7 @@ void Rigidbody::SetIsKinematic(bool on) {
 
 void Rigidbody::SetUseGravity(bool on) {
     useGravity_ = on;
-    PhysicsWorld* w = WorldOf(*this);
+    PhysicsWorld* w = PhysicsWorld::Of(*this);
     btRigidBody* b = w ? w->BodyOf(*this) : nullptr;
     if (!b) return;
     if (on) {
@@ -72,7 +56,7 @@ void Rigidbody::SetAngularDrag(float drag) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    const PhysicsWorld* w = WorldOf(*this);
+    const PhysicsWorld* w = PhysicsWorld::Of(*this);
     const btRigidBody* b = w ? w->BodyOf(*this) : nullptr;
     return b ? FromBt(b->getLinearVelocity()) : velocity_;
 }
@@ -80,7 +64,7 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vector3& v) {
     velocity_ = v;
     sleeping_ = false;
-    PhysicsWorld* w = WorldOf(*this);
+    PhysicsWorld* w = PhysicsWorld::Of(*this);
     if (btRigidBody* b = w ? w->BodyOf(*this) : nullptr; b && !b->isKinematicObject()) {
         b->setLinearVelocity(ToBt(v));
         b->activate(true);
@@ -88,7 +72,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    const PhysicsWorld* w = WorldOf(*this);
+    const PhysicsWorld* w = PhysicsWorld::Of(*this);
     const btRigidBody* b = w ? w->BodyOf(*this) : nullptr;
     return b ? FromBt(b->getAngularVelocity()) : angularVelocity_;
 }
@@ -96,7 +80,7 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& av) {
     angularVelocity_ = av;
     sleeping_ = false;
-    PhysicsWorld* w = WorldOf(*this);
+    PhysicsWorld* w = PhysicsWorld::Of(*this);
     if (btRigidBody* b = w ? w->BodyOf(*this) : nullptr; b && !b->isKinematicObject()) {
         b->setAngularVelocity(ToBt(av));
         b->activate(true);
@@ -125,20 +109,20 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 bool Rigidbody::IsSleeping() const {
-    const PhysicsWorld* w = WorldOf(*this);
+    const PhysicsWorld* w = PhysicsWorld::Of(*this);
     const btRigidBody* b = w ? w->BodyOf(*this) : nullptr;
     return b ? b->getActivationState() == ISLAND_SLEEPING : sleeping_;
 }
 
 void Rigidbody::WakeUp() {
     sleeping_ = false;
-    PhysicsWorld* w = WorldOf(*this);
+    PhysicsWorld* w = PhysicsWorld::Of(*this);
     if (btRigidBody* b = w ? w->BodyOf(*this) : nullptr) b->activate(true);
 }
 
 void Rigidbody::Sleep() {
     sleeping_ = true;
-    PhysicsWorld* w = WorldOf(*this);
+    PhysicsWorld* w = PhysicsWorld::Of(*this);
     if (btRigidBody* b = w ? w->BodyOf(*this) : nullptr) {
         if (!b->isKinematicObject()) {
             b->setLinearVelocity(btVector3(0, 0, 0));

@@ -19,14 +19,14 @@ struct Store {
 };
 
 // Never destroyed: assets may be released by Clear(), but the store outlives every static user.
-Store& S() {
+Store& AssetStore() {
     static Store* s = new Store();
     return *s;
 }
 
 template <class T>
 T* Cached(std::string_view key) {
-    auto& s = S();
+    auto& s = AssetStore();
     auto it = s.byKey.find(key);
     return it == s.byKey.end() ? nullptr : dynamic_cast<T*>(it->second.get());
 }
@@ -34,7 +34,7 @@ T* Cached(std::string_view key) {
 template <class T>
 T* Put(std::string key, std::unique_ptr<T> asset) {
     T* raw = asset.get();
-    auto& s = S();
+    auto& s = AssetStore();
     s.keyOf[raw] = key;
     s.byKey[std::move(key)] = std::move(asset);
     return raw;
@@ -118,7 +118,7 @@ Sprite* Assets::LoadSprite(std::string_view path) {
             Log::Error("sprite: atlas \"" + std::string(path.substr(0, hash)) + "\" has no sprite named \"" +
                        std::string(path.substr(hash + 1)) + "\"");
         else
-            S().keyOf[s] = std::string(path);
+            AssetStore().keyOf[s] = std::string(path);
         return s;
     }
     Texture* t = LoadTexture(path);
@@ -129,7 +129,7 @@ Sprite* Assets::LoadSprite(std::string_view path) {
 }
 
 Material* Assets::DefaultMaterial(std::string_view shader) {
-    auto& s = S();
+    auto& s = AssetStore();
     if (shader == "Lit" && s.defaultMaterial) return s.defaultMaterial;
     const std::string key = "builtin:" + std::string(shader);
     Material* m = Cached<Material>(key);
@@ -143,19 +143,19 @@ Material* Assets::DefaultMaterial(std::string_view shader) {
 }
 
 Texture* Assets::WhiteTexture() {
-    auto& s = S();
+    auto& s = AssetStore();
     if (!s.white) s.white = Put("builtin:white", Texture::Solid(Color::white()));
     return s.white;
 }
 
 Texture* Assets::BlackTexture() {
-    auto& s = S();
+    auto& s = AssetStore();
     if (!s.black) s.black = Put("builtin:black", Texture::Solid(Color::black()));
     return s.black;
 }
 
 void Assets::KeepObject(std::unique_ptr<Object> asset, std::string key) {
-    auto& s = S();
+    auto& s = AssetStore();
     s.keyOf[asset.get()] = key;
     s.byKey[std::move(key)] = std::move(asset);
 }
@@ -166,7 +166,7 @@ Object* Assets::FindKey(std::string_view key) {
 
 std::string Assets::PathOf(const Object* asset) {
     if (!asset) return {};
-    auto& s = S();
+    auto& s = AssetStore();
     auto it = s.keyOf.find(asset);
     if (it == s.keyOf.end()) return {};
     // A whole-texture sprite is stored under "path#" but named by its path.
@@ -188,7 +188,7 @@ Object* FindInstance(std::string_view key) {
 }
 
 void Assets::Clear() {
-    auto& s = S();
+    auto& s = AssetStore();
     s.keyOf.clear();
     s.white = s.black = nullptr;
     s.defaultMaterial = nullptr;

@@ -17,7 +17,7 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 36);
 
-uint8_t ToByte(float v) {
+uint8_t ColorByte(float v) {
     return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
@@ -110,8 +110,8 @@ void Mesh::Upload() {
         const Vector2 t = i < uv_.size() ? uv_[i] : Vector2(0.0f);
         std::memcpy(g.uv, &t, sizeof g.uv);
         const Color c = i < colors_.size() ? colors_[i] : Color::white();
-        g.color[0] = ToByte(c.r), g.color[1] = ToByte(c.g), g.color[2] = ToByte(c.b),
-        g.color[3] = ToByte(c.a);
+        g.color[0] = ColorByte(c.r), g.color[1] = ColorByte(c.g), g.color[2] = ColorByte(c.b),
+        g.color[3] = ColorByte(c.a);
     }
     if (!vao_.valid()) {
         vao_ = gl::MakeVertexArray();

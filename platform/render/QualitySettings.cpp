@@ -10,18 +10,18 @@
 namespace eng {
 namespace {
 
-struct State {
+struct LevelTable {
     QualitySettingsAsset asset;
     float renderScaleOverride = 0.0f;
-    State() { Reset(); }
+    LevelTable() { Reset(); }
     void Reset() {
         asset.levels = {{"Menu", {}}, {"Game", {}}};
         asset.current = 1;
     }
 };
 
-State& S() {
-    static State s;
+LevelTable& Levels() {
+    static LevelTable s;
     return s;
 }
 
@@ -29,20 +29,20 @@ State& S() {
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;
-    for (const auto& l : S().asset.levels) out.push_back(l.name);
+    for (const auto& l : Levels().asset.levels) out.push_back(l.name);
     return out;
 }
 
 int QualitySettings::GetQualityLevel() {
-    return S().asset.current;
+    return Levels().asset.current;
 }
 
 void QualitySettings::SetQualityLevel(int index, bool) {
-    if (index >= 0 && index < int(S().asset.levels.size())) S().asset.current = index;
+    if (index >= 0 && index < int(Levels().asset.levels.size())) Levels().asset.current = index;
 }
 
 RenderPipelineAsset QualitySettings::renderPipeline() {
-    const auto& a = S().asset;
+    const auto& a = Levels().asset;
     RenderPipelineAsset p = a.levels.empty()
                                 ? RenderPipelineAsset{}
                                 : a.levels[std::clamp(a.current, 0, int(a.levels.size()) - 1)].renderPipeline;
@@ -54,13 +54,13 @@ RenderPipelineAsset QualitySettings::renderPipeline() {
     }
     const int s = p.msaaSampleCount;
     p.msaaSampleCount = s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
-    if (S().renderScaleOverride > 0.0f) p.renderScale = S().renderScaleOverride;
+    if (Levels().renderScaleOverride > 0.0f) p.renderScale = Levels().renderScaleOverride;
     p.renderScale = std::clamp(p.renderScale, 0.1f, 2.0f);
     return p;
 }
 
 void QualitySettings::SetRenderScaleOverride(float scale) {
-    S().renderScaleOverride = scale > 0.0f ? scale : 0.0f;
+    Levels().renderScaleOverride = scale > 0.0f ? scale : 0.0f;
 }
 
 bool QualitySettings::LoadShipped(std::string& error) {
@@ -79,11 +79,11 @@ bool QualitySettings::LoadShipped(std::string& error) {
 
 void QualitySettings::Configure(const QualitySettingsAsset& asset) {
     if (asset.levels.empty()) {
-        S().Reset();
+        Levels().Reset();
         return;
     }
-    S().asset = asset;
-    S().asset.current = std::clamp(asset.current, 0, int(asset.levels.size()) - 1);
+    Levels().asset = asset;
+    Levels().asset.current = std::clamp(asset.current, 0, int(asset.levels.size()) - 1);
 }
 
 }  // namespace eng

@@ -10,19 +10,19 @@
 namespace eng {
 namespace {
 
-struct State {
+struct Choice {
     RenderQualityAsset asset;
     int current = -1;
     bool automatic = false;
 };
 
-State& S() {
-    static State s;
+Choice& Chosen() {
+    static Choice s;
     return s;
 }
 
 int IndexOf(std::string_view name) {
-    const auto& levels = S().asset.levels;
+    const auto& levels = Chosen().asset.levels;
     for (size_t i = 0; i < levels.size(); ++i)
         if (levels[i].name == name) return int(i);
     return -1;
@@ -36,7 +36,7 @@ std::string Lower(std::string_view s) {
 
 std::string NameList() {
     std::string out;
-    for (const auto& l : S().asset.levels) out += (out.empty() ? "" : ", ") + l.name;
+    for (const auto& l : Chosen().asset.levels) out += (out.empty() ? "" : ", ") + l.name;
     return out.empty() ? "none" : out;
 }
 
@@ -66,25 +66,25 @@ bool RenderQuality::Configure(const RenderQualityAsset& asset, std::string& erro
             return false;
         }
     }
-    S() = State{};
-    S().asset = asset;
+    Chosen() = Choice{};
+    Chosen().asset = asset;
     return true;
 }
 
 const RenderQualityAsset& RenderQuality::asset() {
-    return S().asset;
+    return Chosen().asset;
 }
 
 bool RenderQuality::IsSoftwareRenderer(std::string_view renderer) {
     const std::string r = Lower(renderer);
-    for (const std::string& s : S().asset.softwareRenderers)
+    for (const std::string& s : Chosen().asset.softwareRenderers)
         if (!s.empty() && r.find(Lower(s)) != std::string::npos) return true;
     return false;
 }
 
 bool RenderQuality::Choose(std::string_view renderer, std::string_view name, std::string& why,
                            std::string& error) {
-    State& s = S();
+    Choice& s = Chosen();
     if (!name.empty()) {
         const int i = IndexOf(name);
         if (i < 0) {
@@ -104,30 +104,30 @@ bool RenderQuality::Choose(std::string_view renderer, std::string_view name, std
 }
 
 const RenderQualityLevel* RenderQuality::level() {
-    const State& s = S();
+    const Choice& s = Chosen();
     return s.current >= 0 && s.current < int(s.asset.levels.size()) ? &s.asset.levels[size_t(s.current)]
                                                                       : nullptr;
 }
 
 bool RenderQuality::automatic() {
-    return S().automatic;
+    return Chosen().automatic;
 }
 
 bool RenderQuality::StepDown() {
-    State& s = S();
+    Choice& s = Chosen();
     if (s.current < 0 || s.current + 1 >= int(s.asset.levels.size())) return false;
     ++s.current;
     return true;
 }
 
 void RenderQuality::Clear() {
-    S().current = -1;
-    S().automatic = false;
+    Chosen().current = -1;
+    Chosen().automatic = false;
 }
 
 std::vector<std::string> RenderQuality::names() {
     std::vector<std::string> out;
-    for (const auto& l : S().asset.levels) out.push_back(l.name);
+    for (const auto& l : Chosen().asset.levels) out.push_back(l.name);
     return out;
 }
 

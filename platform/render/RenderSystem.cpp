@@ -105,24 +105,24 @@ void RenderSystem::ChooseQuality(const std::string& name) {
                 why.c_str(), p.msaaSampleCount, p.msaaSampleCount == 1 ? "" : "s", p.fxaa ? " with FXAA" : "",
                 double(p.renderScale), p.simpleLighting ? ", simple lighting" : "");
     std::fflush(stdout);
-    if (RenderQuality::automatic()) budget_ = FrameTimer(RenderQuality::asset().periodSeconds);
+    if (RenderQuality::automatic()) {
+        const RenderQualityAsset& a = RenderQuality::asset();
+        budget_ = FrameBudget(a.periodSeconds, a.frameBudgetMs, a.missedPeriods);
+    }
 }
 
-// An automatic quality steps down when frames keep missing their budget. The first periods (the
-// start-up scene loads) and the one after a change are not judged.
+// An automatic quality steps down when frames keep missing their budget (FrameBudget says which
+// frames are judged).
 void RenderSystem::WatchBudget(double frameSeconds) {
-    if (!RenderQuality::automatic() || !budget_.Record(frameSeconds)) return;
+    if (!RenderQuality::automatic()) return;
+    const uint32_t hidden = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    const bool paused = engine_.app.isPaused || (SDL_GetWindowFlags(window_->sdl()) & hidden) != 0;
+    if (!budget_.Record(frameSeconds, paused)) return;
     const RenderQualityAsset& a = RenderQuality::asset();
-    if (++budgetPeriods_ <= 2) return;
-    const double p95 = budget_.report().p95Ms;
-    budgetMissed_ = p95 > double(a.frameBudgetMs) ? budgetMissed_ + 1 : 0;
-    if (budgetMissed_ < std::max(1, a.missedPeriods)) return;
-    budgetMissed_ = 0;
-    budgetPeriods_ = 1;
     const std::string from = RenderQuality::level()->name;
     if (!RenderQuality::StepDown()) return;
     std::printf("render: quality \"%s\" -> \"%s\": 95th-percentile frame %.1f ms over a budget of %.1f ms\n",
-                from.c_str(), RenderQuality::level()->name.c_str(), p95, double(a.frameBudgetMs));
+                from.c_str(), RenderQuality::level()->name.c_str(), budget_.lastP95Ms(), double(a.frameBudgetMs));
     std::fflush(stdout);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/FrameTimer.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/RenderContext.h"
@@ -150,8 +151,7 @@ private:
     Target postTarget_;                   // the world, sampled by the full-screen pass
     PostPass copyPass_, fxaaPass_;
     gl::VertexArray postVao_;
-    FrameTimer budget_;
-    int budgetPeriods_ = 0, budgetMissed_ = 0;
+    FrameBudget budget_;
     std::string renderer_;
     std::vector<RenderHook*> hooks_;
     uint64_t nextFrameTicks_ = 0;

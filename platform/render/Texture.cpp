@@ -14,7 +14,7 @@ namespace {
 int Channels(Texture::Format f) {
     return f == Texture::Format::RGBA8 ? 4 : 1;
 }
-uint8_t ToByte(float v) {
+uint8_t TexelByte(float v) {
     return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
@@ -77,12 +77,12 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t i = (size_t(y) * width_ + x) * Channels(format_);
     if (format_ == Format::R8) {
-        pixels_[i] = ToByte(c.a);
+        pixels_[i] = TexelByte(c.a);
     } else {
-        pixels_[i] = ToByte(c.r);
-        pixels_[i + 1] = ToByte(c.g);
-        pixels_[i + 2] = ToByte(c.b);
-        pixels_[i + 3] = ToByte(c.a);
+        pixels_[i] = TexelByte(c.r);
+        pixels_[i + 1] = TexelByte(c.g);
+        pixels_[i + 2] = TexelByte(c.b);
+        pixels_[i + 3] = TexelByte(c.a);
     }
     dirtyAll_ = true;
 }

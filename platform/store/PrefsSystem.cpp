@@ -20,7 +20,7 @@ private:
     Engine& engine_;
 };
 
-const SystemInstallerRegistrar kInstaller(10, "store", [](Engine& engine, const LaunchOptions& options) {
+const SystemInstallerRegistrar kPrefsInstaller(10, "store", [](Engine& engine, const LaunchOptions& options) {
     Prefs::Install(engine, options.dataDir);
 });
 

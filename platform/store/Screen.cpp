@@ -19,7 +19,7 @@ void Screen::SetMetrics(const ScreenMetrics& metrics) {
 
 namespace {
 // The launch size until a renderer reports the real surface.
-const SystemInstallerRegistrar kInstaller(5, "screen", [](Engine&, const LaunchOptions& options) {
+const SystemInstallerRegistrar kScreenInstaller(5, "screen", [](Engine&, const LaunchOptions& options) {
     Screen::SetMetrics({options.width, options.height, ScreenMetrics{}.dpi});
 });
 }  // namespace

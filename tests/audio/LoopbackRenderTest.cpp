@@ -12,8 +12,6 @@ using namespace eng;
 using namespace audiotest;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 120.0f;
 constexpr int kSamplesPerFrame = kRate / 120;
 
 class LoopbackRender : public ::testing::Test {

@@ -11,6 +11,8 @@
 namespace audiotest {
 
 constexpr int kRate = 48000;
+// One engine frame at 120 frames a second.
+constexpr float kFrame = 1.0f / 120.0f;
 
 inline eng::AudioClip Tone(const std::string& name, double hz, double seconds, double amplitude,
                            int rate = kRate) {

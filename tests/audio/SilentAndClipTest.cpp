@@ -12,8 +12,6 @@ using namespace audiotest;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 120.0f;
-
 // Collects log entries while alive.
 struct LogCapture {
     std::vector<std::pair<LogType, std::string>> entries;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "app/AppDirector.h"
 #include "platform/codecs.h"
@@ -214,6 +215,50 @@ TEST(DataManager, SetGameDataWritesWithoutLogOrFlushAndDeactivateFlushes) {
     w.data->OnAppDeactivate();
     EXPECT_FALSE(w.store().hasUnsavedChanges());
     EXPECT_NE(StoredRecord(w).find("\"_money\":41"), std::string::npos);
+}
+
+TEST(DataManager, EveryWriteStoresTheWholeRecordsTextWhicheverLevelsChanged) {
+    // Levels that did not change are copied from the last write: the text must still be the record's
+    // own, down to a float's sign and a colour's last bit.
+    DataWorld w("data-levels");
+    w.data->LoadData();
+    GameData& g = *w.data->GameData();
+    auto level = [](int n) {
+        std::vector<Stage> stages;
+        for (int s = 1; s <= 2; ++s)
+            stages.emplace_back(static_cast<StageID>(s), eng::Color::white(), std::vector<ColorSettings>{},
+                                std::vector<DamageSettings>{DamageSettings(DamageID::Damage_1),
+                                                            DamageSettings(DamageID::Damage_2)});
+        return LevelData(LevelMeta("Level_" + std::to_string(n), "", std::move(stages)));
+    };
+    for (int n = 0; n < 4; ++n) g.LevelsData().push_back(level(n));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"money", [&] { g.UserData().SetMoney(77); }},
+        {"a fill in the middle", [&] { g.LevelsData()[2].SetDamageFill(StageID::Stage_2, DamageID::Damage_1, 0.5f); }},
+        {"a fill to 0", [&] { g.LevelsData()[2].SetDamageFill(StageID::Stage_2, DamageID::Damage_1, 0.0f); }},
+        {"the same fill to -0", [&] { g.LevelsData()[2].SetDamageFill(StageID::Stage_2, DamageID::Damage_1, -0.0f); }},
+        {"a colour by less than colours compare",
+         [&] { g.LevelsData()[0].SetTargetColor({0.5f, 0.5f, 0.5f, 1.0f}); }},
+        {"...and back by its last bit", [&] { g.LevelsData()[0].SetTargetColor({0.50000006f, 0.5f, 0.5f, 1.0f}); }},
+        {"best stars (a property)", [&] { g.LevelsData()[1].KeepBestStars(2); }},
+        {"an attempt of the last level", [&] { g.LevelsData()[3].OnAttemptFail(); }},
+        {"a level added", [&] { g.LevelsData().push_back(level(4)); }},
+        {"a level removed from the middle", [&] { g.LevelsData().erase(g.LevelsData().begin() + 1); }},
+        {"the first and the last swapped", [&] { std::swap(g.LevelsData().front(), g.LevelsData().back()); }},
+        {"every level gone", [&] { g.LevelsData().clear(); }},
+        {"levels again", [&] { g.LevelsData().push_back(level(9)); }},
+    };
+    for (const auto& c : changes) {
+        c.apply();
+        w.data->SetGameData();
+        EXPECT_EQ(w.prefs->GetString(DataManager::PREF_KEY), eng::ToJson(g)) << c.change;
+    }
+    w.data->SaveGameData();
+    EXPECT_EQ(StoredRecord(w), eng::ToJson(g));
 }
 
 TEST(DataManager, UpdateDateWritesTheLocalDateTimeWithoutSaving) {

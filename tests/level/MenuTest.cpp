@@ -15,8 +15,10 @@
 #include "level/FilledStatusUIE.h"
 #include "level/LevelButtonTEMP.h"
 #include "level/LevelCardUIE.h"
+#include "level/LevelFlow.h"
 #include "level/LevelGridUIE.h"
 #include "level/MixingSceneTEMP.h"
+#include "level/MixingUIE.h"
 #include "level/StageButtonTEMP.h"
 #include "platform/haptics.h"
 #include "platform/prefab.h"
@@ -91,9 +93,20 @@ public:
     }
 };
 
-std::shared_ptr<LevelMeta> Tinted(const std::string& name, std::vector<int> damages) {
-    auto level = std::const_pointer_cast<LevelMeta>(MakeLevel(name, std::move(damages)));
-    return level;
+eng::Color TargetOf(size_t stage) {
+    return eng::Color(0.2f + 0.3f * float(stage), 0.8f - 0.25f * float(stage), 0.4f, 1.0f);
+}
+
+// A level with stages of the given numbers of damaged places, stage n's target a colour of its own.
+std::shared_ptr<const LevelMeta> Tinted(const std::string& name, std::vector<int> damages) {
+    std::vector<silicone::Stage> stages;
+    for (size_t s = 0; s < damages.size(); ++s) {
+        std::vector<silicone::DamageSettings> places;
+        for (int d = 0; d < damages[s]; ++d) places.emplace_back(static_cast<DamageID>(d + 1));
+        stages.emplace_back(static_cast<StageID>(s + 1), TargetOf(s), std::vector<silicone::ColorSettings>{},
+                            std::move(places));
+    }
+    return std::make_shared<const LevelMeta>(name, name + " name", std::move(stages));
 }
 
 void Win(const LevelMeta* level) {
@@ -179,6 +192,8 @@ TEST(SelectPanel, StageButtonsPerDamagedPlaceInStageOrderReplacedOnAnotherLevel)
         const silicone::StageButtonTEMP* b = panel->StageButtons()[i].get();
         EXPECT_EQ(b->Stage(), want[i].first) << i;
         EXPECT_EQ(b->Damage(), want[i].second) << i;
+        const eng::Color tint = b->gameObject().GetComponent<eng::Image>()->color;
+        EXPECT_EQ(tint, TargetOf(static_cast<size_t>(want[i].first) - 1)) << i;
     }
     EXPECT_EQ(panel->StageButtons()[3]->gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text,
               "Stage_2\nDamage_1");
@@ -241,6 +256,32 @@ TEST(SelectPanel, AStageButtonRecordsFirstThenSendsTheStageThenTheClearEvent) {
     EventsManager::OnStageChanged.Remove(&key);
     EventsManager::OnClearSilicone.Remove(&key);
     EXPECT_EQ(seen, (std::vector<std::string>{"stage 2/2", "clear 5 2/2"}));
+    world.engine.Shutdown();
+}
+
+// A level button's choice is the level played: the flow makes it current and sets the mixing HUD up on it
+// while the lump waits; the level label follows.
+TEST(SelectPanel, TheFlowPlaysTheChosenLevel) {
+    MenuWorld world("panel-flow");
+    std::vector<silicone::ColorSettings> colors{{eng::Color(0.9f, 0.2f, 0.2f, 1.0f), 1, true}};
+    auto level = [&](const std::string& name) {
+        std::vector<silicone::Stage> stages{silicone::Stage(StageID::Stage_1, eng::Color(0.9f, 0.5f, 0.5f, 1.0f), colors,
+                                                            {silicone::DamageSettings(DamageID::Damage_1)})};
+        return std::make_shared<const LevelMeta>(name, name, std::move(stages));
+    };
+    auto a = level("Level_A"), b = level("Level_B");
+    world.AddGameInfo({a, b});
+    silicone::MixingUIE* hud = eng::GameObject::Create("MixingHUD")->AddComponent<silicone::MixingUIE>();
+    silicone::LevelFlow* flow = eng::GameObject::Create("LevelFlow")->AddComponent<silicone::LevelFlow>();
+    flow->SetMixingUIE(hud);
+    flow->Setup();
+    ASSERT_EQ(flow->CurrentLevelMeta(), a.get());
+    EventsManager::SendLevelChoosed(b.get());
+    EXPECT_EQ(GameInfo::Game::CurrentLevel(), 1);
+    EXPECT_EQ(flow->CurrentLevelMeta(), b.get());
+    EXPECT_EQ(hud->GetLevelMeta(), b.get());
+    EXPECT_EQ(flow->Phase(), silicone::LevelPhase::Feed);
+    EXPECT_TRUE(world.Logged("LevelFlow: level 2 (Level_B), stage 1: feed the machine"));
     world.engine.Shutdown();
 }
 

@@ -35,6 +35,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -158,6 +159,64 @@ struct LevelScene {
         engine.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
         engine.Frame(1.0f / 60.0f);
         return reached;
+    }
+    // A stage mixed from its recipe and cut, through the pointer: the white lump in, the good cubes,
+    // Next, the knife dragged from its handle to past the far end of its line (and released unless
+    // release is false: the finger stays down).
+    void MixAndCut(const silicone::Stage& stage, bool release) {
+        LevelFlow* flow = LevelFlow::Instance();
+        ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
+        Feed();
+        ASSERT_EQ(flow->Phase(), LevelPhase::Mix);
+        const auto& settings = stage.GetColorSettings();
+        for (size_t i = 0; i < settings.size(); ++i)
+            for (int n = 0; settings[i].IsGoodColor() && n < settings[i].Amount(); ++n) {
+                Send(static_cast<int>(i));
+                Run(2.2f);
+            }
+        Run(5.0f);
+        ASSERT_TRUE(Tap(*Find("LevelUI", "MixingHUD/NextButton")));
+        ASSERT_EQ(flow->Phase(), LevelPhase::Cut);
+        Run(4.0f);
+        GameObject& knife = *Find("KnifeLine", "Knife");
+        Vector2 from;
+        ASSERT_TRUE(engine.input.ScreenPointOf(knife, from));
+        engine.input.ClearLastPress();
+        engine.input.QueuePointer({PointerEvent::Phase::Down, from, 0});
+        engine.Frame(1.0f / 60.0f);
+        const Vector2 to(40.0f, from.y);
+        for (int i = 1; i <= 40; ++i) {
+            engine.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * (float(i) / 40.0f), 0});
+            engine.Frame(1.0f / 60.0f);
+        }
+        if (release) engine.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
+        engine.Frame(1.0f / 60.0f);
+    }
+    // The twist (about 3.7 s), then the restoring camera.
+    void AwaitRestore() {
+        LevelFlow* flow = LevelFlow::Instance();
+        for (int i = 0; i < 600 && flow->Phase() != LevelPhase::Restore; ++i) engine.Frame(1.0f / 60.0f);
+        ASSERT_EQ(flow->Phase(), LevelPhase::Restore);
+    }
+    // One pointer event of a finger (0: the first), then a frame.
+    void Finger(PointerEvent::Phase phase, const Vector2& at, int finger) {
+        engine.input.QueuePointer({phase, at, finger});
+        engine.Frame(1.0f / 60.0f);
+    }
+    Vector2 ScreenOf(const Vector3& world) {
+        Vector2 at;
+        EXPECT_TRUE(engine.input.WorldToScreenPoint(world, at));
+        return at;
+    }
+    Vector2 ScreenOf(GameObject& go) {
+        Vector2 at;
+        EXPECT_TRUE(engine.input.ScreenPointOf(go, at));
+        return at;
+    }
+    // A finger already down moves in small circles around a point for the frames.
+    void Circle(const Vector2& at, int finger, int frames) {
+        for (int i = 0; i < frames; ++i)
+            Finger(PointerEvent::Phase::Move, at + Vector2(std::cos(i * 0.9f), std::sin(i * 0.9f)) * 6.0f, finger);
     }
     void Send(int slot) {
         GameManager* gm = GameManager::Instance();
@@ -315,8 +374,8 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
 // Every level of the catalogue played to its end as a player would, through the pointer: the white lump
 // in, the recipe's cubes, Next, the knife dragged along its line, then on the restoring bear every place
 // of the stage rubbed full and Next / Complete tapped, stage after stage, until the flow hands over to
-// game over. Each stage's places come in the level's order, their fills are saved at 1, and they keep
-// the colour they were filled with through the later stages.
+// game over with three stars. Each stage's places come in the level's order, their fills are saved at
+// 1, and they keep the colour they were filled with through the later stages.
 TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
     LevelScene scene(720, 1280, false);
     Log::SetEnabled(true);
@@ -339,38 +398,11 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
         for (const silicone::Stage& stage : meta->Stages()) {
             const int stageNumber = static_cast<int>(stage.GetStageID());
             SCOPED_TRACE("stage " + std::to_string(stageNumber));
-            ASSERT_EQ(flow->Phase(), LevelPhase::Feed);
-            scene.Feed();
-            ASSERT_EQ(flow->Phase(), LevelPhase::Mix);
-            const auto& settings = stage.GetColorSettings();
-            for (size_t i = 0; i < settings.size(); ++i)
-                for (int n = 0; settings[i].IsGoodColor() && n < settings[i].Amount(); ++n) {
-                    scene.Send(static_cast<int>(i));
-                    scene.Run(2.2f);
-                }
-            scene.Run(5.0f);
-            ASSERT_TRUE(scene.Tap(*scene.Find("LevelUI", "MixingHUD/NextButton")));
-            ASSERT_EQ(flow->Phase(), LevelPhase::Cut);
+            scene.MixAndCut(stage, true);
+            ASSERT_EQ(flow->Phase(), LevelPhase::Twist);
             const float accuracy = GameInfo::Game::GetLevelData(meta)->GetStageData(stage.GetStageID())->Accuracy();
             EXPECT_GT(accuracy, 0.95f) << "the recipe's mix";
-            scene.Run(4.0f);
-            // The knife from its handle to past the far end of its line.
-            GameObject& knife = *scene.Find("KnifeLine", "Knife");
-            Vector2 from;
-            ASSERT_TRUE(scene.engine.input.ScreenPointOf(knife, from));
-            scene.engine.input.ClearLastPress();
-            scene.engine.input.QueuePointer({PointerEvent::Phase::Down, from, 0});
-            scene.engine.Frame(1.0f / 60.0f);
-            const Vector2 to(40.0f, from.y);
-            for (int i = 1; i <= 40; ++i) {
-                scene.engine.input.QueuePointer({PointerEvent::Phase::Move, from + (to - from) * (float(i) / 40.0f), 0});
-                scene.engine.Frame(1.0f / 60.0f);
-            }
-            scene.engine.input.QueuePointer({PointerEvent::Phase::Up, to, 0});
-            scene.engine.Frame(1.0f / 60.0f);
-            ASSERT_EQ(flow->Phase(), LevelPhase::Twist);
-            // The twist (about 3.7 s), then the restoring camera.
-            for (int i = 0; i < 600 && flow->Phase() != LevelPhase::Restore; ++i) scene.engine.Frame(1.0f / 60.0f);
+            scene.AwaitRestore();
             ASSERT_EQ(flow->Phase(), LevelPhase::Restore);
             for (const silicone::DamageSettings& damage : stage.GetDamageSettingsList()) {
                 const int damageNumber = static_cast<int>(damage.GetDamageID());
@@ -393,11 +425,30 @@ TEST(LevelScene, EveryLevelOfTheCatalogueIsRestoredToTheEndByTapsAndDrags) {
         }
         EXPECT_EQ(flow->Phase(), LevelPhase::GameOver) << "game over follows the last stage";
         EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " restored: game over"));
+        EXPECT_TRUE(scene.Logged("LevelFlow: level " + std::to_string(level + 1) + " won with 3 stars"))
+            << "the recipe earns three stars";
         // A later stage's mix never recolours the places filled before it.
         for (const auto& [place, color] : filled)
             EXPECT_EQ(place->Color(), color) << place->gameObject().name() << " changed colour";
         EXPECT_FALSE(scene.Logged("Fill the place to the top first"));
     }
+    // After the catalogue's last level, Next flies the stars and goes to the menu (not back to level 1),
+    // with the home button pressed in the same moment answered by nothing more.
+    scene.Run(3.0f);
+    GameObject* next = scene.Find("GameOverUI", "Panel/Buttons/Row/NextButton");
+    GameObject* home = scene.Find("GameOverUI", "Panel/Buttons/HomeButton");
+    ASSERT_TRUE(next && home);
+    const int money = GameInfo::User::Money();
+    // A returning player (the shop's tutorial done) stays on the menu.
+    Prefs::Of(scene.engine)->SetInt("TutorialDone", 1);
+    ASSERT_TRUE(scene.Tap(*next)) << "Next on the game-over screen takes the tap";
+    scene.Run(0.2f);
+    EXPECT_FALSE(scene.Tap(*home)) << "the buttons no longer take taps once Next is pressed";
+    scene.Run(5.0f);
+    EXPECT_EQ(GameInfo::User::Money(), money + 3);
+    EXPECT_EQ(GameInfo::Game::CurrentLevel(), count - 1);
+    ASSERT_NE(scene.engine.scenes.GetActiveScene(), nullptr);
+    EXPECT_EQ(scene.engine.scenes.GetActiveScene()->name(), "MainMenu");
 }
 
 // Screen rectangle of a RectTransform of a screen canvas (laid out in pixels, y up).
@@ -408,7 +459,8 @@ Rect ScreenRect(GameObject& go) {
 }
 
 // Next pressed before the place is full answers where the player looks: the bubble above the button,
-// the place's glow flashing wide, its indicator punching. The bubble never covers a place of the bear
+// the place's glow flashing wide, its indicator punching. Every indicator of the longest level is on
+// screen. The bubble never covers a place of the bear
 // (each turned toward the camera, as when it is current, with the area a finger rubs) nor the button,
 // at a phone and a tablet size.
 TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
@@ -451,6 +503,14 @@ TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
         EXPECT_FALSE(hint->IsShown());
         EXPECT_LT(marker->localScale().x, rest * 1.16f);
 
+        // The row shows every place of the level, nine here, inside the screen.
+        scene.Run(0.5f);
+        ASSERT_EQ(restoring->HUD()->DamageIndicators().size(), 9u);
+        for (const auto& indicator : restoring->HUD()->DamageIndicators()) {
+            const Rect r = ScreenRect(indicator->gameObject());
+            EXPECT_GE(r.x, 0.0f) << indicator->gameObject().name();
+            EXPECT_LE(r.x + r.width, float(size.w)) << "an indicator runs off the screen's right edge";
+        }
         const Rect hintArea = ScreenRect(*bubble);
         const Rect button = ScreenRect(*next);
         EXPECT_FALSE(Overlap(hintArea, button));
@@ -479,6 +539,115 @@ TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
                 EXPECT_FALSE(Overlap(button, area)) << "the Next button covers the place";
             }
     }
+}
+
+// Two fingers on the bear: the second one neither rubs nor lets the first one go when it lifts, and it
+// taps Next as a single finger would; the first finger, still down while the bear turns to the next
+// place, fills nothing during the turn and rubs the new place once it faces the camera. Level 4's first
+// stage has two places; Complete on it leads to the second stage's feeding.
+TEST(LevelScene, ASecondFingerNeitherRubsNorLetsTheFirstGoAndTheHeldOneRubsOnAfterTheTurn) {
+    LevelScene scene(720, 1280, false);
+    Log::SetEnabled(true);
+    GameInfo::Game::SetLevel(3);
+    scene.engine.scenes.LoadScene("Silicone_Mixing");
+    scene.Run(1.0f);
+    const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(3);
+    LevelFlow* flow = LevelFlow::Instance();
+    silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+    GameObject* next = scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/NextButton");
+    scene.MixAndCut(meta->Stages().front(), true);
+    scene.AwaitRestore();
+    scene.Run(0.8f);
+    silicone::DamagePlace* first = toy->CurrentPlace();
+    const Vector2 at = scene.ScreenOf(first->transform().position());
+    const Vector2 aside = at + Vector2(0.0f, 150.0f);  // higher up the bear's body
+    using Phase = PointerEvent::Phase;
+
+    // Two still fingers fill nothing, nor does the second one rubbing away from the place.
+    scene.Finger(Phase::Down, at, 0);
+    scene.Finger(Phase::Down, aside, 1);
+    for (int i = 0; i < 30; ++i) scene.Finger(Phase::Move, at, 0);
+    scene.Circle(aside, 1, 30);
+    EXPECT_FLOAT_EQ(first->Fill(), 0.0f);
+    // The first finger rubs; the second lifting does not end its press.
+    scene.Circle(at, 0, 30);
+    const float rubbed = first->Fill();
+    EXPECT_GT(rubbed, 0.15f);
+    scene.Finger(Phase::Up, aside, 1);
+    scene.Circle(at, 0, 30);
+    EXPECT_GT(first->Fill(), rubbed + 0.15f) << "the first finger was let go";
+    // Next tapped by the second finger before the place is full: refused; the first rubs it full.
+    scene.Finger(Phase::Down, scene.ScreenOf(*next), 1);
+    scene.Finger(Phase::Up, scene.ScreenOf(*next), 1);
+    EXPECT_TRUE(scene.Logged("Fill the place to the top first"));
+    EXPECT_EQ(toy->CurrentPlace(), first);
+    for (int i = 0; i < 30 && !first->IsDone(); ++i) scene.Circle(at, 0, 8);
+    ASSERT_TRUE(first->IsDone());
+    // Next by the second finger while the first stays down: the bear turns under the held finger.
+    scene.Finger(Phase::Down, scene.ScreenOf(*next), 1);
+    scene.Finger(Phase::Up, scene.ScreenOf(*next), 1);
+    silicone::DamagePlace* second = toy->CurrentPlace();
+    ASSERT_NE(second, first);
+    const Vector2 secondAt = scene.ScreenOf(second->transform().position());
+    scene.Circle(secondAt, 0, 20);  // during the turn
+    EXPECT_FLOAT_EQ(second->Fill(), 0.0f) << "a rub while the bear turns";
+    scene.Run(0.6f);
+    const Vector2 facing = scene.ScreenOf(second->transform().position());
+    for (int i = 0; i < 40 && !second->IsDone(); ++i) scene.Circle(facing, 0, 8);
+    EXPECT_TRUE(second->IsDone()) << "the held finger rubs the new place";
+    scene.Finger(Phase::Down, scene.ScreenOf(*next), 1);
+    scene.Finger(Phase::Up, scene.ScreenOf(*next), 1);
+    scene.Finger(Phase::Up, facing, 0);
+    scene.Run(1.0f);
+    EXPECT_EQ(flow->Phase(), LevelPhase::Feed);
+    EXPECT_TRUE(scene.Logged("LevelFlow: stage 1 restored; stage 2: feed the machine"));
+}
+
+// A finger kept down from the knife's cut through the twist and the change to the restoring camera
+// rubs nothing on the bear (its press belongs to the knife); lifted and pressed again, it rubs.
+TEST(LevelScene, AFingerHeldThroughTheCutAndTheCameraChangeRubsOnlyOncePressedAgain) {
+    LevelScene scene(720, 1280, false);
+    const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(0);
+    silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+    scene.MixAndCut(meta->Stages().front(), false);
+    scene.AwaitRestore();
+    scene.Run(0.8f);
+    silicone::DamagePlace* place = toy->CurrentPlace();
+    const Vector2 at = scene.ScreenOf(place->transform().position());
+    scene.Circle(at, 0, 60);
+    EXPECT_FLOAT_EQ(place->Fill(), 0.0f);
+    scene.Finger(PointerEvent::Phase::Up, at, 0);
+    scene.Finger(PointerEvent::Phase::Down, at, 0);
+    scene.Circle(at, 0, 60);
+    EXPECT_GT(place->Fill(), 0.3f);
+    scene.Finger(PointerEvent::Phase::Up, at, 0);
+}
+
+// A pause or a quit while the finger is still rubbing keeps the fill reached in the save record (the
+// rub's own saves come only every half second, and the store is written for the last time before the
+// scene goes away).
+TEST(LevelScene, APauseOrAQuitWhileRubbingKeepsTheFillReached) {
+    LevelScene scene(720, 1280, false);
+    const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(0);
+    silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+    scene.MixAndCut(meta->Stages().front(), true);
+    scene.AwaitRestore();
+    scene.Run(0.8f);
+    silicone::DamagePlace* place = toy->CurrentPlace();
+    auto saved = [&] {
+        return GameInfo::Game::GetLevelData(meta)->GetStageData(place->StageID())->GetDamageData(place->DamageID())->Fill();
+    };
+    const Vector2 at = scene.ScreenOf(place->transform().position());
+    scene.Finger(PointerEvent::Phase::Down, at, 0);
+    scene.Circle(at, 0, 40);
+    ASSERT_GT(place->Fill(), 0.2f);
+    scene.engine.SendApplicationPause(true);
+    EXPECT_FLOAT_EQ(saved(), place->Fill()) << "at the pause";
+    scene.engine.SendApplicationPause(false);
+    scene.Circle(at, 0, 20);
+    scene.engine.SendApplicationQuit();
+    EXPECT_FLOAT_EQ(saved(), place->Fill()) << "at the quit";
+    EXPECT_LT(place->Fill(), 1.0f);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Level 3 (two stages) in a real window with a real mouse (xdotool under the X display), with a quit in
 # the middle of a place: a headless run of the game puts the fresh data directory's progress at level 3
 # through the progress facade (setlevel; levels are not chosen on screen yet); the first window mixes,
-# cuts and restores stage 1, mixes and cuts stage 2, rubs its first place part way and is ended (SIGTERM,
-# as a desktop ends it: the game saves and exits); the second window on the same data directory mixes
+# cuts and restores stage 1, mixes and cuts stage 2, rubs its first place part way and, the button still
+# down, is ended (SIGTERM, as a desktop ends it: the game saves and exits); the second window on the same data directory mixes
 # stage 2 again, resumes that place part full, fills it and the stage's second place and ends at the
 # game-over hand-over. Skips (77) without a display or xdotool, unless SILICONE_REAL_WINDOW is set.
 set -uo pipefail
@@ -43,7 +43,8 @@ mix_and_cut() {  # stage: the lump, two of the first colour, one of the second, 
   wait_for "LevelFlow: stage $1: restore the toy" 8
   sleep 1  # the bear turns the place toward the camera
 }
-rub() {  # x y strokes [text]: press on the point and rub around it (0.08 s a stroke) until the log shows the text
+rub() {  # x y strokes [text [hold]]: press on the point and rub around it (0.08 s a stroke) until the log
+        # shows the text; with hold the button stays down
   xdotool mousemove --window "$wid" "$1" "$2"
   sleep 0.1
   xdotool mousedown 1
@@ -54,6 +55,7 @@ rub() {  # x y strokes [text]: press on the point and rub around it (0.08 s a st
     sleep 0.04
     [ -n "${4:-}" ] && grep -q -F -- "$4" "$work/out.txt" && break
   done
+  [ -n "${5:-}" ] && return
   xdotool mouseup 1
   sleep 0.5
 }
@@ -69,10 +71,12 @@ next
 wait_for "LevelFlow: stage 1 restored; stage 2: feed the machine" 5
 sleep 1.5
 mix_and_cut 2
-rub 185 373 10
+# Ended with the button still down in the middle of the rub.
+rub 185 373 10 "" hold
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null
 pid=
+xdotool mouseup 1
 mv "$work/out.txt" "$work/first.txt"
 grep -q -F "Place filled: stage 2" "$work/first.txt" && { echo "windowed-two-stages: the place filled before the quit"; exit 1; }
 

@@ -32,6 +32,8 @@
 #include "platform/ui/Text.h"
 #include "shop/BuyControl.h"
 #include "shop/CharacterControllerGame.h"
+#include "shop/FloatingText.h"
+#include "shop/HudKeepOut.h"
 #include "shop/MatchRateEffect.h"
 #include "tutorial/TutorialManager2.h"
 
@@ -259,6 +261,81 @@ TEST(ShopScreen, WaitingCustomersBubblesAtTheSecondStageStayInThePictureAndApart
     }
 }
 
+// A waiting customer's bubble, pointer and all, sits over its head and covers none of it: the lowest
+// point of the bubble is above the top of the head on screen, and the bubble is centred over the head
+// within a few pixels (only where the money panel presses a bubble down does it come lower, and only as
+// far as pressed); at the first stage fresh and with its places bought, and at the second stage with
+// every place open, on a phone and a tall phone.
+TEST(ShopScreen, WaitingCustomersBubblesSitOverTheirHeadsAndCoverNoneOfThem) {
+    const std::vector<const char*> stage1 = {"Active_machine_10", "Active_queue_10", "Active_queue_20",
+                                             "Active_color_10"};
+    const std::vector<const char*> stage2 = {"Active_machine_10", "Active_machine_20", "Active_queue_10",
+                                             "Active_queue_20",   "Active_queue_30",   "Active_queue_40",
+                                             "Active_color_10",   "Active_color_20",   "Active_color_30"};
+    const struct {
+        const char* what;
+        int w, h;
+        std::vector<const char*> bought;
+        size_t places;
+    } cases[] = {{"first stage, fresh", 360, 640, {}, 1},
+                 {"first stage, its places bought", 540, 1170, stage1, 3},
+                 {"second stage, every place open", 360, 640, stage2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop(c.w, c.h, [&] {
+            if (c.bought.empty()) return;
+            PlayerPrefs::SetInt("TutorialDone", 1);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
+        });
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        std::vector<silicone::CharacterControllerGame*> waiting;
+        for (int i = 0; i < 40 * 30 && waiting.size() < c.places; ++i) {
+            shop.engine.Frame(1.0f / 30.0f);
+            waiting.clear();
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                    if (k->inQueue && k->timer_active) waiting.push_back(k);
+        }
+        ASSERT_EQ(waiting.size(), c.places) << "every open place has its customer";
+        shop.Run(0.5f);  // turned to face the player
+        const float few = cam->pixelRect().height / 50.0f;
+        for (size_t n = 0; n < waiting.size(); ++n) {
+            silicone::CharacterControllerGame* k = waiting[n];
+            // The head: the top of the model's highest part, and the screen box of that part.
+            const MeshRenderer* highest = nullptr;
+            for (auto* r : k->gameObject().transform().Find("Models")->gameObject().GetComponentsInChildren<MeshRenderer>(false))
+                if (!highest || r->bounds().center.y + r->bounds().extents.y >
+                                    highest->bounds().center.y + highest->bounds().extents.y)
+                    highest = r;
+            ASSERT_TRUE(highest);
+            const Bounds hb = highest->bounds();
+            const Vector3 crown = cam->WorldToScreenPoint(hb.center + Vector3(0, hb.extents.y, 0));
+            GameObject* bubble = k->TargetColorCanvas.get();
+            ASSERT_TRUE(bubble && bubble->activeInHierarchy());
+            // Over several frames: the bubble breathes.
+            for (int frame = 0; frame < 30; ++frame) {
+                shop.engine.Frame(1.0f / 30.0f);
+                std::vector<const RectTransform*> shown;
+                for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                    if (image->color.a > 0.0f) shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                const Rect b = ScreenBox(*cam, shown);
+                // Under the money panel a bubble comes down only as far as the panel presses it.
+                auto* clear = bubble->GetComponent<silicone::StayClearOfHud>();
+                const float pressed =
+                    clear ? cam->WorldToScreenPoint(k->transform().TransformPoint({0, clear->RestHeight(), 0})).y -
+                                cam->WorldToScreenPoint(bubble->transform().position()).y
+                          : 0.0f;
+                EXPECT_GT(b.y + pressed, crown.y) << "customer " << n << ": the bubble reaches down to " << b.y
+                                                  << " (pressed down " << pressed << "), the head's top is at "
+                                                  << crown.y;
+                EXPECT_NEAR(b.x + b.width / 2, crown.x, few) << "customer " << n << ": the bubble beside its head";
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 // The money panel never hides any part of a customer's bubble, walking in or waiting: at the first
 // stage fresh and with its places bought, and at the second stage with every place open.
 TEST(ShopScreen, CustomersBubblesNeverPassUnderTheMoneyPanel) {
@@ -441,77 +518,160 @@ TEST(ShopScreen, MachineBadgesCoverNoPriceTagOnOffer) {
     }
 }
 
-// The "Match %" label of a served customer shows over that customer and, all the while it is shown,
-// stays clear of every price tag on offer and of the money panel: at the first stage fresh (machine 1's
-// tag just below the customers) and with its places bought (the next place's tag among them).
-TEST(ShopScreen, TheMatchLabelStaysClearOfPriceTagsAndTheMoneyPanel) {
+// The "Match %" label and the floating numbers of served and leaving customers cover nothing a player
+// needs, all the while they show: no price tag on offer, no tutorial hint, neither the money panel nor
+// the Levels button, no customer's body or bubble (waiting, walking in or leaving), and not each other.
+// Happy and unhappy serves half a second apart, at the first stage fresh with the tutorial's place hint
+// shown, with its places bought on a tall phone, and with everything bought.
+TEST(ShopScreen, TheMatchLabelAndFloatingNumbersCoverNothingAPlayerNeeds) {
+    using Hint = silicone::ShopTutorialLink::Hint;
+    const std::vector<const char*> stage1Places = {"Active_machine_10", "Active_queue_10", "Active_queue_20",
+                                                   "Active_color_10"};
+    const std::vector<const char*> everything = {
+        "Active_machine_10", "Active_machine_20", "Active_queue_10", "Active_queue_20", "Active_queue_30",
+        "Active_queue_40",   "Active_color_10",   "Active_color_20", "Active_color_30", "Active_color_40",
+        "Active_color_50"};
     const struct {
         const char* what;
         int w, h;
-        bool placesBought;
-    } cases[] = {{"first stage, fresh", 720, 1280, false},
-                 {"first stage, its places bought", 600, 800, true}};
+        std::vector<const char*> bought;  // none: a fresh player in the tutorial
+    } cases[] = {{"first stage, fresh, the place hint shown", 360, 640, {}},
+                 {"first stage, its places bought", 540, 1170, stage1Places},
+                 {"everything bought", 360, 640, everything}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Shop shop(c.w, c.h, [&] {
-            if (!c.placesBought) return;
+            if (c.bought.empty()) return;
             PlayerPrefs::SetInt("TutorialDone", 1);
-            for (const char* key : {"Active_queue_10", "Active_queue_20", "Active_color_10"})
-                PlayerPrefs::SetFloat(key, 100000.0f);
+            for (const char* key : c.bought) PlayerPrefs::SetFloat(key, 100000.0f);
         });
         Camera* cam = Camera::main();
         auto* effect = silicone::MatchRateEffect::Instance();
-        GameObject* panelObject = shop.Object("ShopUI", "MoneyPanel");
-        ASSERT_TRUE(cam && effect && effect->MatchText.get() && panelObject);
+        auto* tutorial = silicone::TutorialManager2::Instance();
+        ASSERT_TRUE(cam && effect && effect->MatchText.get() && tutorial);
+        if (c.bought.empty()) tutorial->HintObject(Hint::UnlockCharacter)->SetActive(true);
         Text* label = effect->MatchText.get();
-        const Canvas* canvas = label->gameObject().GetComponentInParent<Canvas>();
-        const float pixels = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
-        Vector3 q[4];
-        panelObject->GetComponent<RectTransform>()->GetWorldCorners(q);  // a screen canvas: pixels
-        std::vector<Rect> keepClear = {{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y}};
-        for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
-            for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
-                const Transform* tag = control->buyTransform.get();
-                if (tag && tag->gameObject().activeInHierarchy())
-                    keepClear.push_back(ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()}));
-            }
-        ASSERT_GE(keepClear.size(), 2u) << "a price tag on offer";
-        int served = 0;
-        for (int round = 0; round < 3; ++round) {
-            silicone::CharacterControllerGame* customer = nullptr;
-            for (int i = 0; i < 20 * 60 && !customer; ++i) {
-                shop.engine.Frame(1.0f / 60.0f);
-                for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
-                    for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
-                        if (!customer && k->inQueue && !k->GiveColorColorBool()) customer = k;
-            }
-            ASSERT_TRUE(customer) << "a waiting customer";
-            const Vector3 over = cam->WorldToScreenPoint(customer->TargetColorCanvas->transform().position());
-            customer->GiveColor(round == 1 ? 60.0f : 100.0f);
-            ++served;
-            for (int frame = 0; frame < 2 * 60; ++frame) {
-                shop.engine.Frame(1.0f / 60.0f);
-                if (!label->gameObject().activeInHierarchy()) break;
-                const Vector2 half =
-                    label->preferredSize() * (label->transform().localScale().x * pixels * 0.5f);
-                const Vector3 at = label->transform().position();
-                if (frame == 0)
-                    EXPECT_LT(std::abs(at.y - over.y), cam->pixelRect().height / 10)
-                        << "shown over the customer";
-                const Rect box{at.x - half.x, at.y - half.y, half.x * 2, half.y * 2};
-                for (const Rect& r : keepClear) {
-                    const bool apart = box.x >= r.x + r.width || r.x >= box.x + box.width ||
-                                       box.y >= r.y + r.height || r.y >= box.y + box.height;
-                    EXPECT_TRUE(apart)
-                        << "round " << round << ", frame " << frame << ": the label (" << box.x << ", "
-                        << box.y << ")-(" << box.x + box.width << ", " << box.y + box.height << ") over ("
-                        << r.x << ", " << r.y << ")-(" << r.x + r.width << ", " << r.y + r.height << ")";
+        const Rect pic = cam->pixelRect();
+        auto apart = [](const Rect& a, const Rect& b) {
+            return a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+        };
+        auto show = [](const Rect& r) {
+            return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ")-(" +
+                   std::to_string(int(r.x + r.width)) + ", " + std::to_string(int(r.y + r.height)) + ")";
+        };
+        auto meshes = [&](const GameObject& go) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto* r : go.GetComponentsInChildren<MeshRenderer>(false)) {
+                const Bounds b = r->bounds();
+                for (int k = 0; k < 8; ++k) {
+                    const Vector3 s = cam->WorldToScreenPoint(
+                        b.center + Vector3(k & 1 ? b.extents.x : -b.extents.x, k & 2 ? b.extents.y : -b.extents.y,
+                                           k & 4 ? b.extents.z : -b.extents.z));
+                    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
                 }
+            }
+            return Rect{x0, y0, x1 - x0, y1 - y0};
+        };
+        auto screenRect = [&](const char* path) {
+            Vector3 q[4];
+            shop.Object("ShopUI", path)->GetComponent<RectTransform>()->GetWorldCorners(q);  // pixels
+            return Rect{q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y};
+        };
+        int matchFrames = 0, numberFrames = 0, checks = 0;
+        // Checks every shown label against everything a player needs and against the other labels.
+        auto check = [&](int frame) {
+            std::vector<std::pair<std::string, Rect>> keep = {{"the money panel", screenRect("MoneyPanel")},
+                                                              {"the Levels button", screenRect("LevelsButton")}};
+            const auto& roots = shop.engine.scenes.GetActiveScene()->roots();
+            for (const auto& root : roots) {
+                for (auto* control : root->GetComponentsInChildren<silicone::BuyControl>(false)) {
+                    const Transform* tag = control->buyTransform.get();
+                    if (tag && tag->gameObject().activeInHierarchy())
+                        keep.push_back({control->gameObject().name() + "'s tag",
+                                        ScreenBox(*cam, {tag->gameObject().GetComponent<RectTransform>()})});
+                }
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false)) {
+                    keep.push_back({"a customer's body", meshes(k->gameObject())});
+                    GameObject* bubble = k->TargetColorCanvas.get();
+                    if (!bubble || !bubble->activeInHierarchy()) continue;
+                    std::vector<const RectTransform*> shown;
+                    for (auto* image : bubble->GetComponentsInChildren<Image>(false))
+                        if (image->color.a > 0.0f) shown.push_back(image->gameObject().GetComponent<RectTransform>());
+                    keep.push_back({"a customer's bubble", ScreenBox(*cam, shown)});
+                }
+            }
+            for (Hint h : {Hint::ChooseBlue, Hint::ReleaseToMachine, Hint::CutSilicone, Hint::ThrowToMan,
+                           Hint::ChooseYellow, Hint::UnlockYellow, Hint::UnlockCharacter}) {
+                GameObject* go = tutorial->HintObject(h);
+                if (!go || !go->activeInHierarchy()) continue;
+                keep.push_back({"hint " + std::to_string(int(h)),
+                                ScreenBox(*cam, {go->transform().Find("Bubble")->gameObject().GetComponent<RectTransform>(),
+                                                 go->transform().Find("Arrow")->gameObject().GetComponent<RectTransform>()})});
+            }
+            std::vector<std::pair<std::string, Rect>> labels;
+            if (label->gameObject().activeInHierarchy() && label->transform().localScale().x > 0.05f) {
+                const Vector2 half = label->preferredSize() * (label->transform().lossyScale().x * 0.5f);
+                const Vector3 at = label->transform().position();
+                labels.push_back({"the match label", {at.x - half.x, at.y - half.y, half.x * 2, half.y * 2}});
+                ++matchFrames;
+            }
+            for (const auto& root : roots)
+                for (auto* number : root->GetComponentsInChildren<silicone::FloatingText>(false)) {
+                    Text* t = number->valueText.get();
+                    if (!t || number->transform().localScale().x <= 0.05f) continue;
+                    const Vector2 half = t->preferredSize() * (number->transform().lossyScale().x * 0.5f);
+                    const Vector3 at = number->transform().position();
+                    labels.push_back({"the number " + t->text, {at.x - half.x, at.y - half.y, half.x * 2, half.y * 2}});
+                    ++numberFrames;
+                }
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const auto& [name, box] = labels[i];
+                EXPECT_TRUE(box.x >= pic.x && box.y >= pic.y && box.x + box.width <= pic.x + pic.width &&
+                            box.y + box.height <= pic.y + pic.height)
+                    << "frame " << frame << ": " << name << " " << show(box) << " leaves the picture";
+                for (const auto& [what, r] : keep) {
+                    ++checks;
+                    EXPECT_TRUE(apart(box, r)) << "frame " << frame << ": " << name << " " << show(box) << " over "
+                                               << what << " " << show(r);
+                }
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_TRUE(apart(box, labels[j].second))
+                        << "frame " << frame << ": " << name << " " << show(box) << " over " << labels[j].first
+                        << " " << show(labels[j].second);
+            }
+        };
+        auto waiting = [&] {
+            std::vector<silicone::CharacterControllerGame*> out;
+            for (const auto& root : shop.engine.scenes.GetActiveScene()->roots())
+                for (auto* k : root->GetComponentsInChildren<silicone::CharacterControllerGame>(false))
+                    if (k->inQueue && !k->GiveColorColorBool()) out.push_back(k);
+            return out;
+        };
+        int frame = 0, served = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 20 * 30 && waiting().empty(); ++i, ++frame) {
+                shop.engine.Frame(1.0f / 30.0f);
+                check(frame);
+            }
+            auto ready = waiting();
+            ASSERT_FALSE(ready.empty()) << "a waiting customer";
+            ready[0]->GiveColor(round == 1 ? 60.0f : 100.0f);
+            ++served;
+            for (int i = 0; i < 5 * 30; ++i, ++frame) {
+                if (i == 15)  // a second serve while the first one's labels show
+                    if (auto more = waiting(); !more.empty()) {
+                        more[0]->GiveColor(round == 2 ? 40.0f : 95.0f);
+                        ++served;
+                    }
+                shop.engine.Frame(1.0f / 30.0f);
+                check(frame);
                 if (HasFailure()) return;
             }
-            EXPECT_FALSE(label->gameObject().activeInHierarchy()) << "hidden when its drift ends";
         }
-        EXPECT_EQ(served, 3);
+        EXPECT_GE(served, 3);
+        EXPECT_GT(matchFrames, 3 * 30) << "the match label showed";
+        EXPECT_GT(numberFrames, 3 * 30) << "the floating numbers showed";
+        EXPECT_GT(checks, 1000);
     }
 }
 

@@ -33,7 +33,7 @@ uint32_t Bits(float f) {
     return u;
 }
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -215,29 +215,29 @@ void MakeStore(const fs::path& dir) {
     ASSERT_TRUE(prefs.Save());
 }
 
-struct Damage {
+struct FileDamage {
     const char* name;
     void (*apply)(const fs::path& file);
 };
 
-const Damage kDamages[] = {
+const FileDamage kDamages[] = {
     {"garbage", [](const fs::path& f) { WriteFile(f, "this is not a database, only some text\n"); }},
     {"zeroed header",
      [](const fs::path& f) {
-         std::string bytes = ReadFile(f);
+         std::string bytes = ReadBytes(f);
          std::memset(bytes.data(), 0, 100);
          WriteFile(f, bytes);
      }},
     {"overwritten table page",
      [](const fs::path& f) {
-         std::string bytes = ReadFile(f);
+         std::string bytes = ReadBytes(f);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          std::memset(bytes.data() + 2 * 4096, 0x5a, 4096);
          WriteFile(f, bytes);
      }},
     {"truncated",
      [](const fs::path& f) {
-         std::string bytes = ReadFile(f);
+         std::string bytes = ReadBytes(f);
          WriteFile(f, bytes.substr(0, bytes.size() / 2));
      }},
     {"a directory",
@@ -248,7 +248,7 @@ const Damage kDamages[] = {
 };
 
 TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
-    for (const Damage& damage : kDamages) {
+    for (const FileDamage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         TempDir dir("prefs-damage");
         MakeStore(dir.path());
@@ -256,7 +256,7 @@ TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-wal"));
         damage.apply(file);
         const bool wasDirectory = fs::is_directory(file);
-        const std::string damaged = wasDirectory ? "" : ReadFile(file);
+        const std::string damaged = wasDirectory ? "" : ReadBytes(file);
 
         LogCapture log;
         {
@@ -276,7 +276,7 @@ TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         if (wasDirectory)
             EXPECT_TRUE(fs::is_directory(aside[0]));
         else
-            EXPECT_EQ(ReadFile(aside[0]), damaged);  // kept byte for byte
+            EXPECT_EQ(ReadBytes(aside[0]), damaged);  // kept byte for byte
 
         Prefs reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("fresh"), 1);
@@ -294,7 +294,7 @@ TEST(Prefs, EveryDamagedFileIsKeptEvenWithinOneSecond) {
         EXPECT_EQ(log.warnings.size(), 1u);
     }
     std::vector<std::string> kept;
-    for (const auto& p : AsideFiles(dir.path())) kept.push_back(ReadFile(p));
+    for (const auto& p : AsideFiles(dir.path())) kept.push_back(ReadBytes(p));
     EXPECT_THAT(kept, ::testing::UnorderedElementsAre("first damaged file", "second damaged file",
                                                       "third damaged file"));
 }
@@ -307,7 +307,7 @@ TEST(Prefs, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
         Prefs prefs(dir.path());
         prefs.SetString("key5", "changed");
         ASSERT_TRUE(prefs.Save());
-        wal = ReadFile(dir / "prefs.sqlite-wal");  // the last commit, before closing folds it in
+        wal = ReadBytes(dir / "prefs.sqlite-wal");  // the last commit, before closing folds it in
     }
     ASSERT_FALSE(wal.empty());
     WriteFile(dir / "prefs.sqlite", std::string(64 * 1024, 'g'));
@@ -324,8 +324,8 @@ TEST(Prefs, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
     const auto aside = AsideFiles(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     // Kept as they were: not checkpointed into, not emptied (compared without printing the bytes).
-    EXPECT_TRUE(ReadFile(aside[0]) == std::string(64 * 1024, 'g'));
-    EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == wal);
+    EXPECT_TRUE(ReadBytes(aside[0]) == std::string(64 * 1024, 'g'));
+    EXPECT_TRUE(ReadBytes(aside[0].string() + "-wal") == wal);
     EXPECT_EQ(Prefs(dir.path()).ToJson().dump(), R"({"fresh":1})");
 }
 

@@ -57,7 +57,7 @@ struct Floats {
     }
 };
 
-uint32_t Bits(float f) {
+uint32_t FloatBits(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
@@ -83,17 +83,17 @@ void ExpectSame(const Level& a, const Level& b) {
     EXPECT_EQ(a.attempts, b.attempts);
     EXPECT_EQ(a.star, b.star);
     EXPECT_EQ(a.stage, b.stage);
-    EXPECT_EQ(Bits(a.color.r), Bits(b.color.r));
-    EXPECT_EQ(Bits(a.color.g), Bits(b.color.g));
-    EXPECT_EQ(Bits(a.color.b), Bits(b.color.b));
-    EXPECT_EQ(Bits(a.color.a), Bits(b.color.a));
+    EXPECT_EQ(FloatBits(a.color.r), FloatBits(b.color.r));
+    EXPECT_EQ(FloatBits(a.color.g), FloatBits(b.color.g));
+    EXPECT_EQ(FloatBits(a.color.b), FloatBits(b.color.b));
+    EXPECT_EQ(FloatBits(a.color.a), FloatBits(b.color.a));
     ASSERT_EQ(a.damages.size(), b.damages.size());
     for (size_t i = 0; i < a.damages.size(); ++i) {
         EXPECT_EQ(a.damages[i].id, b.damages[i].id);
-        EXPECT_EQ(Bits(a.damages[i].fill), Bits(b.damages[i].fill));
+        EXPECT_EQ(FloatBits(a.damages[i].fill), FloatBits(b.damages[i].fill));
     }
     EXPECT_EQ(a.last.id, b.last.id);
-    EXPECT_EQ(Bits(a.last.fill), Bits(b.last.fill));
+    EXPECT_EQ(FloatBits(a.last.fill), FloatBits(b.last.fill));
     EXPECT_EQ(a.counts, b.counts);
 }
 
@@ -140,7 +140,7 @@ TEST(RecordJson, FloatsAreShortAndReadBackToTheSameFloat) {
     ASSERT_TRUE(FromJson(ToJson(many), back));
     ASSERT_EQ(back.list.size(), many.list.size());
     size_t wrong = 0;
-    for (size_t i = 0; i < many.list.size(); ++i) wrong += Bits(back.list[i]) != Bits(many.list[i]);
+    for (size_t i = 0; i < many.list.size(); ++i) wrong += FloatBits(back.list[i]) != FloatBits(many.list[i]);
     EXPECT_EQ(wrong, 0u);
 }
 
@@ -154,7 +154,7 @@ TEST(RecordJson, AbsentMembersAreValueInitialisedAndUnknownOnesIgnored) {
     EXPECT_EQ(read.attempts, 0);
     EXPECT_FALSE(read.star);
     EXPECT_EQ(read.stage, Stage::None);
-    EXPECT_EQ(Bits(read.color.r) | Bits(read.color.g) | Bits(read.color.b) | Bits(read.color.a), 0u);
+    EXPECT_EQ(FloatBits(read.color.r) | FloatBits(read.color.g) | FloatBits(read.color.b) | FloatBits(read.color.a), 0u);
     ASSERT_EQ(read.damages.size(), 2u);
     EXPECT_EQ(read.damages[0].id, Stage::None);
     EXPECT_EQ(read.damages[0].fill, 0.25f);

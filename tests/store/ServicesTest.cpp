@@ -32,6 +32,13 @@ TEST(Md5, MatchesTheReferenceDigests) {
         {"Grün ✓ 緑", "3933a4d8a74563f592accb102ca724b2"},
     };
     for (const auto& [text, digest] : cases) EXPECT_EQ(Md5Hex(text), digest) << text;
+    // Two pieces hash as the text they make (md5sum's digest), wherever the cut falls: inside a
+    // 64-byte block, on a block's end, at either end.
+    const std::string_view joined = "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (size_t cut : {size_t(0), size_t(1), size_t(63), size_t(64), size_t(65), joined.size()})
+        EXPECT_EQ(Md5Hex(joined.substr(0, cut), joined.substr(cut)), "85b7dad59385886478697e409ce048e7")
+            << "cut at " << cut;
 }
 
 TEST(HtmlColor, ParsesHexFormsAndNames) {

@@ -35,7 +35,7 @@ struct Kind {
 };
 
 // The kinds the game starts: rotations, moves, scales, jumps, punches, property tweens and delays.
-const std::vector<Kind>& Kinds() {
+const std::vector<Kind>& AllKinds() {
     static const std::vector<Kind> kinds = {
         {"RotateLocal",
          [](Starter& s, GameObject& t) {
@@ -139,7 +139,7 @@ TEST_P(Owner, DestroyingTheOwnersObjectEndsItToo) {
     EXPECT_FALSE(t.IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Owner, ::testing::ValuesIn(Kinds()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, Owner, ::testing::ValuesIn(AllKinds()), [](const auto& info) {
     std::string n;
     for (const char c : std::string(info.param.name))
         if (std::isalnum(static_cast<unsigned char>(c))) n += c;
