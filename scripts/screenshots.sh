@@ -16,9 +16,8 @@ trap 'rm -rf "$work"' EXIT
 # machine 0 while the customers wait.
 cat > "$work/stage1.txt" <<SCRIPT
 setpref TutorialDone 1
-wait 1.2
-tap MainMenu/MenuUI/ShopButton
-wait 1.3
+include $PWD/tests/scenarios/include/menu-to-shop.txt
+wait 1.85
 set #MoneyManager MyMoney 1400
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -34,9 +33,8 @@ SCRIPT
 # Three machines, three queue places and four colours: the second stage.
 cat > "$work/stage2.txt" <<SCRIPT
 setpref TutorialDone 1
-wait 1.2
-tap MainMenu/MenuUI/ShopButton
-wait 1.3
+include $PWD/tests/scenarios/include/menu-to-shop.txt
+wait 1.85
 set #MoneyManager MyMoney 20000
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
