@@ -8,6 +8,16 @@ ENG_REGISTER(DamageIndicator)
 
 void DamageIndicator::SetFillColor(eng::Color color) {
     if (eng::Image* fill = _fill.get()) fill->color = color;
+    if (eng::Image* progress = _progress.get()) progress->color = color;
+}
+
+void DamageIndicator::SetCurrent(bool isCurrent) {
+    if (eng::Image* halo = _current.get()) halo->SetEnabled(isCurrent);
+    isCurrent_ = isCurrent;
+}
+
+void DamageIndicator::SetProgress(float fill) {
+    if (eng::Image* progress = _progress.get()) progress->SetFillAmount(fill);
 }
 
 void DamageIndicator::FillState(bool isFilled) {

@@ -159,10 +159,10 @@ void RestoringController::Update() {
     if (!_isRestoring) return;
     DamagedToy* toy = _toy.get();
     DamagePlace* place = toy ? toy->CurrentPlace() : nullptr;
-    FilledStatusUIE* status = _fillStatus.get();
-    if (!place || !status || place->Fill() == shownFill_) return;
+    if (!place || place->Fill() == shownFill_) return;
     shownFill_ = place->Fill();
-    status->UpdateFill(shownFill_);
+    if (RestoringHUD* hud = _hud.get()) hud->ShowCurrentFill(shownFill_);
+    if (FilledStatusUIE* status = _fillStatus.get()) status->UpdateFill(shownFill_);
 }
 
 }  // namespace silicone

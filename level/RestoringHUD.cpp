@@ -118,10 +118,19 @@ void RestoringHUD::OnDamagedPlaceChanged(StageID stageID, DamageID damageID) {
         if (!indicator) continue;
         flag = indicator->StageID() < current || (flag && indicator->DamageID() != damageID);
         indicator->FillState(flag);
+        const bool isCurrent = indicator->StageID() == stageID && indicator->DamageID() == damageID;
+        indicator->SetCurrent(isCurrent);
+        // The current place's progress comes from ShowCurrentFill as the player rubs.
+        if (!isCurrent) indicator->SetProgress(flag ? 1.0f : 0.0f);
     }
     const StageData* stage = _levelData->GetStageData(stageID);
     const bool hasDamages = stage && !stage->DamageDatas().empty();
     NextButtonState(hasDamages && damageID == _levelData->GetLastDamageID(stageID));
+}
+
+void RestoringHUD::ShowCurrentFill(float fill) {
+    for (const auto& ref : _damageIndicators)
+        if (DamageIndicator* indicator = ref.get(); indicator && indicator->IsCurrent()) indicator->SetProgress(fill);
 }
 
 void RestoringHUD::OnNextStage(StageID, DamageID) {
@@ -135,6 +144,8 @@ void RestoringHUD::FillLastHole() {
 
 void RestoringHUD::OnGameOver() {
     HideHideContainer();
+    for (const auto& ref : _damageIndicators)
+        if (DamageIndicator* indicator = ref.get()) indicator->SetCurrent(false);
     FillLastHole();
 }
 

@@ -1,5 +1,5 @@
 // The restoring phase's overlay: one indicator per damaged place of the level in stage order (filled
-// once the place is done), a Next / Complete button label, and a hide container and indicator row
+// once the place is done; the current one haloed, showing how full it is), a Next / Complete button label, and a hide container and indicator row
 // that fade apart from the HUD itself. Fades in by itself when mixing finishes; the restoring
 // controller and the level tutorial call the rest.
 #pragma once
@@ -68,6 +68,8 @@ public:
     void HideHideContainer();
     void NextButtonState(bool isFinal);
     void OnDamagedPlaceChanged(StageID stageID, DamageID damageID);
+    // The current place's indicator shows this fill (0 to 1).
+    void ShowCurrentFill(float fill);
     void OnNextStage(StageID stageID, DamageID damageID);
     void FillLastHole();
     void OnGameOver();

@@ -16,6 +16,7 @@
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/ButtonAnimation.h"
+#include "level/DamageIndicator.h"
 #include "level/DamagePlace.h"
 #include "level/DamagedToy.h"
 #include "level/Knife.h"
@@ -538,6 +539,119 @@ TEST(LevelScene, ARefusedNextShowsItsHintWithoutCoveringThePlacesOrTheButton) {
                     << " x " << area.height << ")";
                 EXPECT_FALSE(Overlap(button, area)) << "the Next button covers the place";
             }
+    }
+}
+
+// The pixel at a screen point (y up) of a captured frame (rows top first), 0 to 1.
+Color PixelAt(const std::vector<uint8_t>& px, int w, int h, Vector2 at) {
+    const int x = std::clamp(int(at.x), 0, w - 1), y = std::clamp(h - 1 - int(at.y), 0, h - 1);
+    const uint8_t* p = &px[(size_t(y) * w + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+}
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Distance(const Color& a, const Color& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The indicator of a one-place level, as the player sees it rendered: centred under the title, clear of
+// the top bar and the hint, its rim standing out from the background, a halo marking it as the current
+// place, and its colour rising from the bottom as the place is rubbed (half full: the stage's colour below,
+// the empty well above), full once the place is done. At a phone and a tablet size.
+TEST(LevelScene, TheOnePlaceIndicatorShowsTheCurrentPlaceAndHowFullItIsOnScreen) {
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    for (const Size& size : {Size{720, 1280, "phone 9:16"}, Size{1536, 2048, "tablet"}}) {
+        SCOPED_TRACE(size.what);
+        LevelScene scene(size.w, size.h, true);
+        ASSERT_TRUE(scene.render && scene.render->ok());
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(0);
+        const silicone::Stage& stage = meta->Stages().front();
+        ASSERT_EQ(stage.GetDamageSettingsList().size(), 1u);
+        silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+        scene.MixAndCut(stage, true);
+        scene.AwaitRestore();
+        scene.Run(1.0f);
+        auto* restoring = scene.Find("RestoringArea", "RestoringController")->GetComponent<silicone::RestoringController>();
+        ASSERT_EQ(restoring->HUD()->DamageIndicators().size(), 1u);
+        silicone::DamageIndicator* indicator = restoring->HUD()->DamageIndicators().front().get();
+        EXPECT_TRUE(indicator->IsCurrent());
+        const Rect r = ScreenRect(indicator->gameObject());
+        const Vector2 c(r.x + r.width / 2, r.y + r.height / 2);
+        const float k = r.width / 56.0f;  // template units to pixels
+        EXPECT_NEAR(c.x, size.w / 2.0f, 1.5f) << "centred";
+        const Rect withHalo{r.x - 8 * k, r.y - 8 * k, r.width + 16 * k, r.height + 16 * k};
+        for (const char* path : {"HomeButton", "LevelLabel", "MoneyPanel"})
+            EXPECT_FALSE(Overlap(withHalo, ScreenRect(*scene.Find("LevelUI", path)))) << "covers " << path;
+        EXPECT_FALSE(Overlap(withHalo, ScreenRect(*scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/Hint"))))
+            << "covers the hint";
+
+        const float well = r.width / 2 - 8 * k;  // radius of the coloured part
+        auto look = [&](const char* when, float fill) {
+            SCOPED_TRACE(when);
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            ASSERT_TRUE(scene.render->CaptureFrame(px, w, h));
+            const Color background = PixelAt(px, w, h, c + Vector2(r.width * 1.2f, 0));
+            const Color rim = PixelAt(px, w, h, c + Vector2(r.width / 2 - 2 * k, 0));
+            const Color halo = PixelAt(px, w, h, c + Vector2(r.width / 2 + 4 * k, 0));
+            EXPECT_GT(std::abs(Luma(rim) - Luma(background)), 0.35f) << "the rim stands out from the background";
+            EXPECT_GT(Distance(halo, background), 0.2f) << "the current place wears its halo";
+            const Color target = stage.TargetColor();
+            const Color low = PixelAt(px, w, h, c - Vector2(0, well * 0.6f));
+            const Color high = PixelAt(px, w, h, c + Vector2(0, well * 0.6f));
+            EXPECT_LT(Distance(low, target), 0.12f) << "the stage's colour at the bottom";
+            if (fill < 0.7f)
+                EXPECT_GT(Luma(high), 0.9f) << "the empty well above the fill";
+            else
+                EXPECT_LT(Distance(high, target), 0.12f) << "full to the top";
+        };
+        silicone::DamagePlace* place = toy->CurrentPlace();
+        ASSERT_TRUE(scene.Rub(toy->gameObject(), place->transform().position(), 8.0f, [&] { return place->Fill() >= 0.5f; }));
+        ASSERT_LT(place->Fill(), 0.7f);
+        scene.Run(0.2f);
+        look("half full", place->Fill());
+        ASSERT_TRUE(scene.Rub(toy->gameObject(), place->transform().position(), 8.0f, [&] { return place->IsDone(); }));
+        scene.Run(0.5f);
+        EXPECT_TRUE(indicator->IsFilled());
+        look("full", 1.0f);
+    }
+}
+
+// The debug fill bar covers nothing a player or a developer needs: not the top bar (home, title, stars),
+// the indicators, the hint, the Next button nor the debug button and its panel, at a phone, a tall phone
+// and a tablet size.
+TEST(LevelScene, TheDebugFillBarCoversNothingOfTheRestoringScreen) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size& size : {Size{720, 1280}, Size{1080, 2340}, Size{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        LevelScene scene(size.w, size.h, true);  // rendered: the canvases lay out as they draw
+        GameInfo::Game::SetLevel(11);  // nine indicators: the widest row
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        auto* restoring = scene.Find("RestoringArea", "RestoringController")->GetComponent<silicone::RestoringController>();
+        silicone::EventsManager::SendMixingFinished();
+        restoring->Begin(GameInfo::Level::GetLevelMeta(11)->Stages().front().TargetColor());
+        scene.Run(1.0f);
+        const Rect bar = ScreenRect(*scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/FillStatus"));
+        EXPECT_GE(bar.x, 0.0f);
+        EXPECT_GE(bar.y, 0.0f);
+        EXPECT_LE(bar.x + bar.width, float(size.w));
+        EXPECT_LE(bar.y + bar.height, float(size.h));
+        std::vector<std::pair<std::string, Rect>> keep;
+        for (const char* path : {"HomeButton", "LevelLabel", "MoneyPanel"})
+            keep.push_back({path, ScreenRect(*scene.Find("LevelUI", path))});
+        for (const char* path : {"DebugButton", "SelectPanel"}) keep.push_back({path, ScreenRect(*scene.Find("DebugUI", path))});
+        for (const char* path : {"HideContainer/Hint", "HideContainer/NextButton", "HideContainer/NotYetBubble"})
+            keep.push_back({path, ScreenRect(*scene.Find("RestoringArea", (std::string("RestoringCanvas/RestoringHUD/") + path).c_str()))});
+        for (const auto& indicator : restoring->HUD()->DamageIndicators())
+            keep.push_back({"an indicator", ScreenRect(indicator->gameObject())});
+        for (const auto& [what, area] : keep)
+            EXPECT_FALSE(Overlap(bar, area)) << "the fill bar (" << bar.x << ", " << bar.y << ", " << bar.width << " x "
+                                             << bar.height << ") covers " << what;
     }
 }
 
