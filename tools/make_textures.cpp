@@ -1,7 +1,7 @@
 // Writes the patterns of the colour changes on the lump: the blur sweep's streaks (Blur_N.png, grey)
 // and the swirl bands (Swirl_N.png, white with the band in alpha); the UI atlas pages in two
-// qualities (UI_HD.png 768 x 128, UI_SD.png 384 x 64: a rounded panel, a disc, a ring, the panel's
-// soft shadow, a colour drop and a padlock, white in alpha);
+// qualities (UI_HD.png 896 x 128, UI_SD.png 448 x 64: a rounded panel, a disc, a ring, the panel's
+// soft shadow, a colour drop, a padlock and the disc's soft shadow, white in alpha);
 // the rollers' grooved surface (RollerGrooves.png), so that a turning roller shows that it turns;
 // and the shop around the counter: the back wall with its door and shelves of finished toys
 // (ShopWall.png) and the soft disc of a blob shadow (BlobShadow.png).
@@ -214,7 +214,7 @@ std::vector<uint8_t> BlobShadow() {
 // Square cells of side `cell`, white with coverage in alpha, each antialiased over one pixel: a panel
 // with rounded corners (radius a quarter of the cell), a disc, a ring, the panel's soft shadow (the
 // same shape blurred over an eighth of the cell), a colour drop and a padlock.
-constexpr int kUiCells = 6;
+constexpr int kUiCells = 7;
 std::vector<uint8_t> UiAtlas(int cell) {
     const int w = cell * kUiCells, h = cell;
     std::vector<uint8_t> px(size_t(w) * h * 4);
@@ -245,6 +245,10 @@ std::vector<uint8_t> UiAtlas(int cell) {
                 const float sine = r / (centre - tip), cosine = std::sqrt(1 - sine * sine);
                 const float cone = (std::abs(cx) - (cy - tip) * sine / cosine) * cosine;
                 a = Cover(cy > tip && cy < centre - r * sine ? std::min(disc, cone) : disc);
+            } else if (which == 6) {  // the disc's shadow: the same ramp as the panel's, round
+                const float blur = cell / 8.0f;
+                const float t = std::clamp(0.5f - (std::hypot(cx, cy) - (half - blur)) / blur, 0.0f, 1.0f);
+                a = t * t * (3 - 2 * t);
             } else {  // a padlock: a body with a keyhole under a shackle
                 const float body = RoundRect(cx, cy, 0, cell * 0.14f, cell * 0.32f, cell * 0.24f, cell * 0.06f);
                 const float keyhole = std::hypot(cx, cy - cell * 0.12f) - cell * 0.06f;

@@ -655,6 +655,44 @@ TEST(LevelScene, TheDebugFillBarCoversNothingOfTheRestoringScreen) {
     }
 }
 
+// The menu's settings gear is a round button, and its shadow is round too: rendered with and without the
+// shadow, the shadow darkens the rim under the button and leaves the corners of its own rectangle as
+// they were (a rounded-square shadow darkens them). At a phone and a tablet size.
+TEST(LevelScene, TheSettingsGearsShadowIsRoundLikeItsButton) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        LevelScene scene(w, h, true);
+        ASSERT_TRUE(scene.render && scene.render->ok());
+        Prefs::Of(scene.engine)->SetInt("TutorialDone", 1);  // a returning player: the menu stays
+        scene.engine.scenes.LoadScene("MainMenu");
+        scene.Run(1.5f);
+        ASSERT_EQ(scene.engine.scenes.GetActiveScene()->name(), "MainMenu");
+        GameObject* shadow = scene.Find("MenuUI", "SettingsButtonShadow");
+        GameObject* button = scene.Find("MenuUI", "SettingsButton");
+        ASSERT_TRUE(shadow && button);
+        Graphic* image = shadow->GetComponent<Graphic>();
+        auto capture = [&](bool shown) {
+            image->SetEnabled(shown);
+            std::vector<uint8_t> px;
+            int cw = 0, ch = 0;
+            EXPECT_TRUE(scene.render->CaptureFrame(px, cw, ch));
+            return px;
+        };
+        const std::vector<uint8_t> with = capture(true), without = capture(false);
+        image->SetEnabled(true);
+        auto darkening = [&](Vector2 at) { return Luma(PixelAt(without, w, h, at)) - Luma(PixelAt(with, w, h, at)); };
+        const Rect s = ScreenRect(*shadow), b = ScreenRect(*button);
+        const Vector2 under(b.x + b.width / 2, b.y - 0.02f * b.height);
+        EXPECT_GT(darkening(under), 0.04f) << "a shadow shows under the button";
+        for (const Vector2& corner : {Vector2(s.x, s.y), Vector2(s.x + s.width, s.y), Vector2(s.x, s.y + s.height),
+                                      Vector2(s.x + s.width, s.y + s.height)}) {
+            const Vector2 c(s.x + s.width / 2, s.y + s.height / 2);
+            const Vector2 at = corner + (c - corner) * 0.2f;
+            EXPECT_LT(std::abs(darkening(at)), 0.01f) << "the shadow darkens its corner at " << at.x << ", " << at.y;
+        }
+    }
+}
+
 // Two fingers on the bear: the second one neither rubs nor lets the first one go when it lifts, and it
 // taps Next as a single finger would; the first finger, still down while the bear turns to the next
 // place, fills nothing during the turn and rubs the new place once it faces the camera. Level 4's first
