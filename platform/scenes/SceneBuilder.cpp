@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -17,7 +18,12 @@ namespace eng {
 
 namespace {
 
-using IdMap = std::map<std::string, Object*, std::less<>>;
+// The ids a file gives (with those it reaches inside its template instances), and where the file itself
+// gave each one, so that a second use of an id in the same file is reported.
+struct IdMap {
+    std::map<std::string, Object*, std::less<>> objects;
+    std::map<std::string, std::string, std::less<>> given;  // id -> JSON pointer of its first "id"
+};
 
 // Objects below objects: the builder, destroy and the hierarchy walks recurse per level.
 constexpr int kMaxObjectDepth = 100;
@@ -39,8 +45,8 @@ public:
     explicit IdResolver(const IdMap& ids) : ids_(ids) {}
     Object* ResolveObject(const json& v, std::string& error) override {
         if (v.is_object() && v.contains("ref") && v["ref"].is_string()) {
-            auto it = ids_.find(v["ref"].get<std::string>());
-            if (it != ids_.end()) return it->second;
+            auto it = ids_.objects.find(v["ref"].get<std::string>());
+            if (it != ids_.objects.end()) return it->second;
             error = "a reference to an id of this file (no id \"" + v["ref"].get<std::string>() + "\")";
             return nullptr;
         }
@@ -55,6 +61,28 @@ private:
 
 [[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
     throw std::runtime_error(file + ": " + (where.empty() ? "/" : where) + ": " + what);
+}
+
+// An id given twice in one file: the later one takes the references (as before), and a warning names
+// the file and the id, once per file and id however often the file is built.
+void WarnDuplicateId(const std::string& file, const std::string& id, const std::string& first,
+                     const std::string& again) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!warned.insert((AssetDatabase::root() / file).string() + '\n' + id).second) return;
+    }
+    Log::Warning(file + ": " + again + ": the id \"" + id + "\" is given again (first at " + first +
+                 "); references to it reach this one");
+}
+
+// Gives target the id of this file found at where.
+void GiveId(IdMap& ids, const json& id, Object* target, const std::string& file, const std::string& where) {
+    if (!id.is_string()) Fail(file, where, "expected text");
+    const std::string key = id.get<std::string>();
+    if (auto [it, fresh] = ids.given.try_emplace(key, where); !fresh) WarnDuplicateId(file, key, it->second, where);
+    ids.objects[key] = target;
 }
 
 Vector3 ReadVector(const json& j, const std::string& file, const std::string& where, Vector3 fallback) {
@@ -104,9 +132,9 @@ public:
             // Ids inside the instance are reachable from this file as "instanceId/innerId"; a template
             // whose root is an instance of another keeps that one's ids as its own.
             if (auto id = node.find("id"); id != node.end() && id->is_string())
-                for (const auto& [key, target] : *innerIds) (*ids)[id->get<std::string>() + "/" + key] = target;
+                for (const auto& [key, target] : innerIds->objects) ids->objects[id->get<std::string>() + "/" + key] = target;
             if (templateRoot)
-                for (const auto& [key, target] : *innerIds) ids->emplace(key, target);
+                for (const auto& [key, target] : innerIds->objects) ids->objects.emplace(key, target);
         } else {
             std::string name = "GameObject";
             if (auto n = node.find("name"); n != node.end()) {
@@ -117,10 +145,7 @@ public:
             ApplyObjectHeader(*go, node, file, where);
             AddComponents(*go, node, file, where, ids);
         }
-        if (auto id = node.find("id"); id != node.end()) {
-            if (!id->is_string()) Fail(file, where + "/id", "expected text");
-            (*ids)[id->get<std::string>()] = go;
-        }
+        if (auto id = node.find("id"); id != node.end()) GiveId(*ids, *id, go, file, where + "/id");
         BuildChildren(*go, node, file, where, ids, chain, level + 1);
         return go;
     }
@@ -214,10 +239,7 @@ private:
             if (!e->is_boolean()) Fail(file, where + "/enabled", "expected boolean");
             comp->SetEnabled(e->get<bool>());
         }
-        if (auto id = c.find("id"); id != c.end()) {
-            if (!id->is_string()) Fail(file, where + "/id", "expected text");
-            (*ids)[id->get<std::string>()] = comp;
-        }
+        if (auto id = c.find("id"); id != c.end()) GiveId(*ids, *id, comp, file, where + "/id");
         if (auto f = c.find("fields"); f != c.end()) {
             if (!f->is_object()) Fail(file, where + "/fields", "expected an object of fields");
             AddFields(comp, {&*f, ids, file, where + "/fields"});
@@ -255,10 +277,7 @@ private:
                 for (const char* key : {"index", "enabled", "fields"})
                     if (o.contains(key))
                         Fail(file, w + "/" + key, "expected a \"type\" beside it (the component it applies to)");
-                if (auto id = o.find("id"); id != o.end()) {
-                    if (!id->is_string()) Fail(file, w + "/id", "expected text");
-                    (*ids)[id->get<std::string>()] = target;
-                }
+                if (auto id = o.find("id"); id != o.end()) GiveId(*ids, *id, target, file, w + "/id");
                 continue;
             }
             if (!o["type"].is_string()) Fail(file, w + "/type", "expected a component type name (text)");
@@ -284,10 +303,7 @@ private:
                 if (!e->is_boolean()) Fail(file, w + "/enabled", "expected boolean");
                 comp->SetEnabled(e->get<bool>());
             }
-            if (auto id = o.find("id"); id != o.end()) {
-                if (!id->is_string()) Fail(file, w + "/id", "expected text");
-                (*ids)[id->get<std::string>()] = comp;
-            }
+            if (auto id = o.find("id"); id != o.end()) GiveId(*ids, *id, comp, file, w + "/id");
             if (auto f = o.find("fields"); f != o.end()) {
                 if (!f->is_object()) Fail(file, w + "/fields", "expected an object of fields");
                 AddFields(comp, {&*f, ids, file, w + "/fields"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -263,6 +264,53 @@ TEST_F(SceneLoad, TemplateCyclesAndUnknownTargetsAreLoadErrors) {
         EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err << "\nwanted: " << c.expect;
     }
     EXPECT_TRUE(engine.scenes.AllScenes().size() == 1 && engine.scenes.persistentScene()->roots().empty());
+}
+
+// An id given twice in one file (two objects, two components, an override naming an object again, a
+// template built many times) loads as before, the later one taking the references, with one warning per
+// file and id; ids that an instance brings from its template file are not the instancing file's own.
+TEST_F(SceneLoad, AnIdGivenTwiceInOneFileIsReportedOnceAndTheLaterOneTakesTheReferences) {
+    Write("templates/Twice.json", R"({"root": {"name": "Twice", "components": [{"type": "Holder", "id": "h"}],
+        "children": [{"name": "Part", "components": [{"type": "Holder", "id": "h", "fields": {"count": 2}}]}]}})");
+    Write("templates/Inner.json", R"({"root": {"name": "Inner", "id": "tag", "components": [{"type": "Holder", "id": "ih"}]}})");
+    Write("templates/Outer.json", R"({"root": {"template": "templates/Inner.json", "id": "tag",
+        "components": [{"type": "Holder", "fields": {"peer": {"ref": "ih"}}}]}})");
+    Write("scenes/Main.json", R"({"objects": [
+      {"name": "A", "id": "a", "components": [{"type": "Holder", "id": "hc", "fields": {"count": 1}}]},
+      {"name": "B", "id": "a", "components": [{"type": "Holder", "id": "hc", "fields": {"count": 2}}]},
+      {"name": "User", "components": [{"type": "Holder", "fields": {"target": {"ref": "a"}, "peer": {"ref": "hc"}}}]},
+      {"template": "templates/Twice.json", "name": "T1", "overrides": [{"path": "Part", "id": "user"}]},
+      {"template": "templates/Twice.json", "name": "T2"},
+      {"template": "templates/Outer.json", "name": "O", "id": "o"},
+      {"name": "C", "id": "user"}]})");
+    Write("scenes/Broken.json", R"({"objects": []})");
+    std::vector<std::string> warnings;
+    Log::messageReceived().Add(this, [&](const std::string& m, const std::string&, LogType type) {
+        if (type == LogType::Warning) warnings.push_back(m);
+    });
+    EXPECT_EQ(ValidateError(), "") << "a duplicate is not a load error";
+    Source();
+    ASSERT_TRUE(engine.scenes.LoadScene("Main"));
+    engine.scenes.ApplyRequests();
+    std::string err;
+    GameObject* extra = InstantiatePrefab(Asset<Prefab>::Load("templates/Twice.json", err), nullptr);
+    Log::messageReceived().Remove(this);
+    ASSERT_NE(extra, nullptr) << err;
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+        "scenes/Main.json: /objects/1/components/0/id: the id \"hc\" is given again (first at /objects/0/components/0/id); "
+        "references to it reach this one",
+        "scenes/Main.json: /objects/1/id: the id \"a\" is given again (first at /objects/0/id); references to it reach this one",
+        "scenes/Main.json: /objects/6/id: the id \"user\" is given again (first at /objects/3/overrides/0/id); references "
+        "to it reach this one",
+        "templates/Twice.json: /root/children/0/components/0/id: the id \"h\" is given again (first at "
+        "/root/components/0/id); references to it reach this one"}));
+    Scene* s = engine.scenes.GetActiveScene();
+    ASSERT_NE(s, nullptr);
+    auto* user = s->FindRoot("User")->GetComponent<Holder>();
+    EXPECT_EQ(user->target.get(), s->FindRoot("B"));
+    ASSERT_NE(user->peer.get(), nullptr);
+    EXPECT_EQ(user->peer->count, 2);
 }
 
 TEST_F(SceneLoad, BadDesignerDataNamesFileLocationAndExpectation) {
