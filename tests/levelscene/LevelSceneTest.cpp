@@ -39,6 +39,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -653,6 +654,37 @@ TEST(LevelScene, TheDebugFillBarCoversNothingOfTheRestoringScreen) {
             EXPECT_FALSE(Overlap(bar, area)) << "the fill bar (" << bar.x << ", " << bar.y << ", " << bar.width << " x "
                                              << bar.height << ") covers " << what;
     }
+}
+
+// At a size with bars beside the level scene's picture (a 3:4 tablet), no control of the level lesson or
+// the HUD sits in a bar: everything drawn on a screen canvas while the lesson leads the player lies inside
+// the main camera's picture.
+TEST(LevelScene, NothingOfTheLessonOrTheHudSitsInTheBarsBesideThePicture) {
+    LevelScene scene(1536, 2048, true);
+    LevelFlow* flow = LevelFlow::Instance();
+    ASSERT_NE(flow, nullptr);
+    scene.Run(0.5f);
+    GameObject* skip = scene.Find("LevelTutorial", "SkipCanvas/SkipButton");
+    ASSERT_TRUE(skip && skip->activeInHierarchy()) << "a fresh player gets the lesson";
+    const Rect picture = Camera::main()->pixelRect();
+    ASSERT_GT(picture.x, 100.0f) << "this size has bars";
+    int checked = 0;
+    std::vector<Canvas*> canvases;
+    for (const auto& root : scene.engine.scenes.GetActiveScene()->roots())
+        for (Canvas* c : root->GetComponentsInChildren<Canvas>()) canvases.push_back(c);
+    for (Canvas* canvas : canvases) {
+        if (canvas->renderMode == RenderMode::WorldSpace) continue;
+        for (Graphic* g : canvas->gameObject().GetComponentsInChildren<Graphic>(false)) {
+            if (!g->enabled() || g->color.a <= 0.01f || CanvasGroup::Of(g->gameObject()).alpha <= 0.01f) continue;
+            if (auto* t = dynamic_cast<Text*>(g); t && t->text.empty()) continue;
+            const Rect r = ScreenRect(g->gameObject());
+            ++checked;
+            EXPECT_TRUE(r.x >= picture.x - 1 && r.x + r.width <= picture.x + picture.width + 1)
+                << g->gameObject().name() << " (" << r.x << " to " << r.x + r.width << ") leaves the picture ("
+                << picture.x << " to " << picture.x + picture.width << ")";
+        }
+    }
+    EXPECT_GT(checked, 5);
 }
 
 // The menu's settings gear is a round button, and its shadow is round too: rendered with and without the
