@@ -365,11 +365,26 @@ TEST(LevelScene, EveryLevelOfTheCatalogueOpensAndLaysOutItsFirstStagesCubes) {
             EXPECT_EQ(cubes[i]->Color(), settings[i].Color()) << "slot " << i;
             EXPECT_EQ(cubes[i]->ID(), static_cast<int>(i));
         }
-        size_t recipe = 0;
-        for (const auto& c : settings) recipe += c.Amount() > 0;
+        // The tips show the recipe: its good colours with their amounts, never a decoy.
+        std::vector<int> recipe;
+        int decoy = -1;
+        for (size_t i = 0; i < settings.size(); ++i) {
+            if (settings[i].IsGoodColor()) recipe.push_back(settings[i].Amount());
+            else if (decoy < 0) decoy = static_cast<int>(i);
+        }
         silicone::MixingUIE* hud = scene.Find("LevelUI", "MixingHUD")->GetComponent<silicone::MixingUIE>();
-        EXPECT_EQ(hud->TipItems().size(), recipe);
+        std::vector<int> shown;
+        for (const auto& tip : hud->TipItems()) shown.push_back(tip->TargetAmount());
+        EXPECT_EQ(shown, recipe);
         EXPECT_EQ(silicone::ColorMixer::Instance()->TargetColor(), stage.TargetColor());
+        // A decoy dropped in counts on no tip (no count down, no tick).
+        ASSERT_GE(decoy, 0);
+        scene.Send(decoy);
+        scene.Run(2.5f);
+        for (const auto& tip : hud->TipItems()) {
+            EXPECT_EQ(tip->CurrentAmount(), 0) << "a tip counted the decoy";
+            EXPECT_EQ(tip->PopupCount(), 0);
+        }
     }
 }
 
