@@ -671,6 +671,57 @@ TEST(LevelScene, TheDebugFillBarCoversNothingOfTheRestoringScreen) {
     }
 }
 
+// The restoring HUD's top (the indicator row and the hint) never lies over the bear, whichever place of
+// the longest level faces the camera: rendered with the bear's renderers on and off, no pixel under the
+// row or the hint changes. At a phone, a tall phone and a tablet size.
+TEST(LevelScene, TheRestoringHintAndIndicatorsStayOffTheBearInEveryPose) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        LevelScene scene(w, h, true);
+        ASSERT_TRUE(scene.render && scene.render->ok());
+        GameInfo::Game::SetLevel(11);  // the last level uses every place of the bear
+        scene.engine.scenes.LoadScene("Silicone_Mixing");
+        scene.Run(1.0f);
+        const silicone::LevelMeta* meta = GameInfo::Level::GetLevelMeta(11);
+        silicone::DamagedToy* toy = scene.Find("RestoringArea", "DamagedToy")->GetComponent<silicone::DamagedToy>();
+        auto* restoring = scene.Find("RestoringArea", "RestoringController")->GetComponent<silicone::RestoringController>();
+        silicone::EventsManager::SendMixingFinished();
+        restoring->Begin(meta->Stages().front().TargetColor());
+        scene.Run(1.0f);
+        std::vector<std::pair<std::string, Rect>> top{
+            {"hint", ScreenRect(*scene.Find("RestoringArea", "RestoringCanvas/RestoringHUD/HideContainer/Hint"))}};
+        for (const auto& indicator : restoring->HUD()->DamageIndicators())
+            top.push_back({"an indicator", ScreenRect(indicator->gameObject())});
+        const std::vector<MeshRenderer*> bear = toy->gameObject().GetComponentsInChildren<MeshRenderer>(false);
+        ASSERT_FALSE(bear.empty());
+        auto capture = [&](bool shown) {
+            for (MeshRenderer* m : bear) m->SetEnabled(shown);
+            std::vector<uint8_t> px;
+            int cw = 0, ch = 0;
+            EXPECT_TRUE(scene.render->CaptureFrame(px, cw, ch));
+            for (MeshRenderer* m : bear) m->SetEnabled(true);
+            return px;
+        };
+        for (const silicone::Stage& stage : meta->Stages())
+            for (const silicone::DamageSettings& damage : stage.GetDamageSettingsList()) {
+                SCOPED_TRACE("place " + std::to_string(int(stage.GetStageID())) + "_" +
+                             std::to_string(int(damage.GetDamageID())));
+                ASSERT_TRUE(toy->SetCurrentPlace(stage.GetStageID(), damage.GetDamageID()));
+                scene.Run(0.8f);
+                const std::vector<uint8_t> with = capture(true), without = capture(false);
+                for (const auto& [what, r] : top) {
+                    int covered = 0;
+                    for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y)
+                        for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x)
+                            covered += Distance(PixelAt(with, w, h, {x + 0.5f, y + 0.5f}),
+                                                PixelAt(without, w, h, {x + 0.5f, y + 0.5f})) > 0.03f;
+                    EXPECT_EQ(covered, 0) << "the bear shows under the " << what << " (" << r.x << ", " << r.y
+                                          << ", " << r.width << " x " << r.height << ")";
+                }
+            }
+    }
+}
+
 // At a size with bars beside the level scene's picture (a 3:4 tablet), no control of the level lesson or
 // the HUD sits in a bar: everything drawn on a screen canvas while the lesson leads the player lies inside
 // the main camera's picture.
