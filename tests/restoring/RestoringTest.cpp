@@ -69,6 +69,7 @@ class RestoringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::AssetDatabase::SetRoot(std::string(SILICONE_SOURCE_DIR) + "/assets");
+        eng::AssetDatabase::SetGeneratedRoot(std::string(SILICONE_BINARY_DIR) + "/generated");  // the indicator's sprites
         world = std::make_unique<test::DataWorld>(
             std::string("restoring-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         world->data->LoadData();

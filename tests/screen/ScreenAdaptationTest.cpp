@@ -328,7 +328,7 @@ TEST_F(ScreenTest, AtlasImagesTakeHdSpritesOnLargePicturesAndSdOnSmallOnes) {
     struct Case {
         int w, h, textureWidth;
     };
-    for (const Case c : {Case{1080, 1920, 768}, Case{720, 1280, 384}, Case{1920, 1080, 384}}) {
+    for (const Case c : {Case{1080, 1920, 896}, Case{720, 1280, 448}, Case{1920, 1080, 448}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         AssetDatabase::Clear();  // a fresh run: nothing chosen yet
         Screen::SetMetrics({c.w, c.h, 160.0f});
