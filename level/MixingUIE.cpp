@@ -72,8 +72,7 @@ void MixingUIE::CreateTipItems() {
         return;
     }
     for (const ColorSettings& setting : stage->GetColorSettings()) {
-        // A decoy is on offer but not in the recipe: a tip for it would ask for it, and tick when it is dropped.
-        if (!setting.IsGoodColor() || setting.Amount() == 0 || _coloredCubesAmount.count(Key(setting.Color()))) continue;
+        if (setting.Amount() == 0 || _coloredCubesAmount.count(Key(setting.Color()))) continue;
         eng::GameObject* go = eng::InstantiatePrefab(_colorTipPrefab, container);
         TipItem* tip = go ? go->GetComponent<TipItem>() : nullptr;
         if (!tip) continue;

@@ -59,8 +59,13 @@ TEST(LevelCatalogue, TheListedLevelsFollowTheDesignRules) {
             size_t good = 0, decoys = 0;
             for (const ColorSettings& c : stage.GetColorSettings()) {
                 (c.IsGoodColor() ? good : decoys)++;
-                EXPECT_GE(c.Amount(), 1);
-                EXPECT_LE(c.Amount(), 9);
+                // A decoy is on offer but in no recipe: no cubes of it, so the HUD shows no tip for it.
+                if (c.IsGoodColor()) {
+                    EXPECT_GE(c.Amount(), 1);
+                    EXPECT_LE(c.Amount(), 9);
+                } else {
+                    EXPECT_EQ(c.Amount(), 0);
+                }
                 // Each colour on offer is told apart from the others by the stage's lookups.
                 EXPECT_EQ(stage.GetAmount(c.Color()), c.Amount());
             }
