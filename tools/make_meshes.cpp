@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SurfaceBuilder.h"
 
@@ -265,9 +267,71 @@ std::string Numbered(const char* stem, int i) {
 
 }  // namespace
 
+// What hides the shop floor from every camera of the shop (Game.json), in world units: the counter's
+// foot (x -3.6 to 3.6, z -1.5 to 3, with rounded edges of 1.08 in x and 0.675 in z) less 0.3 on every
+// side, which keeps it inside the rounded corners; the walkway, a plane just over the floor (x -6.5 to
+// 6.5, z 3.5 to 10.1), less 0.1; and what lies behind the back wall (x -7 to 7 at z 9.65), from 0.1
+// behind it. The floor and its grout leave these out, so the rasteriser never touches them.
+struct FloorRect {
+    float x0, z0, x1, z1;
+};
+constexpr FloorRect kHiddenFloor[] = {
+    {-3.3f, -1.2f, 3.3f, 2.7f}, {-6.4f, 3.6f, 6.4f, 10.0f}, {-6.9f, 9.75f, 6.9f, 100.0f}};
+
+// [a, b] less every interval of `cut`, in order.
+std::vector<std::pair<float, float>> Subtract(float a, float b, std::vector<std::pair<float, float>> cut) {
+    std::sort(cut.begin(), cut.end());
+    std::vector<std::pair<float, float>> out;
+    for (const auto& [c0, c1] : cut) {
+        if (c1 <= a || c0 >= b) continue;
+        if (c0 > a) out.push_back({a, c0});
+        a = std::max(a, c1);
+    }
+    if (a < b) out.push_back({a, b});
+    return out;
+}
+
+// A flat face up over [x0, x1] x [z0, z1] of `b`, uv as the engine's Plane (0 to 1 over its 10 x 10).
+void FloorCell(SurfaceBuilder& b, float x0, float z0, float x1, float z1) {
+    b.Grid(
+        1, 1, [=](float u, float v) { return Vector3(x0 + (x1 - x0) * u, 0.0f, z0 + (z1 - z0) * v); },
+        [](const Vector3&, float, float) { return Vector3(0, 1, 0); },
+        [=](float u, float v) { return Vector2((x0 + (x1 - x0) * u) / 10.0f + 0.5f, (z0 + (z1 - z0) * v) / 10.0f + 0.5f); });
+}
+
+// The shop floor (Game.json: "Floor", the engine's 10 x 10 plane scaled 3 at z 4: x -15 to 15, z -11
+// to 19), in the object's own units, less the hidden rectangles. Cut along every rectangle's edges
+// into cells that share their corners, so no pixel falls between two cells.
+std::unique_ptr<eng::Mesh> ShopFloor() {
+    constexpr float kScale = 3.0f, kZ = 4.0f, kHalf = 15.0f;
+    std::vector<float> xs = {-kHalf, kHalf}, zs = {kZ - kHalf, kZ + kHalf};
+    for (const FloorRect& r : kHiddenFloor) {
+        xs.insert(xs.end(), {r.x0, r.x1});
+        zs.insert(zs.end(), {r.z0, r.z1});
+    }
+    auto prepare = [](std::vector<float>& v, float lo, float hi) {
+        for (float& x : v) x = std::clamp(x, lo, hi);
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    prepare(xs, -kHalf, kHalf);
+    prepare(zs, kZ - kHalf, kZ + kHalf);
+    SurfaceBuilder b;
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const float cx = 0.5f * (xs[i] + xs[i + 1]), cz = 0.5f * (zs[j] + zs[j + 1]);
+            bool hidden = false;
+            for (const FloorRect& r : kHiddenFloor) hidden = hidden || (cx > r.x0 && cx < r.x1 && cz > r.z0 && cz < r.z1);
+            if (!hidden)
+                FloorCell(b, xs[i] / kScale, (zs[j] - kZ) / kScale, xs[i + 1] / kScale, (zs[j + 1] - kZ) / kScale);
+        }
+    return b.Finish("ShopFloor");
+}
+
 // The grout between the shop floor's square tiles: thin flat strips facing up, a tile of 0.75 units,
-// over the part of the floor the camera sees (x -9 to 9, z -6 to 10). Drawn over a plain floor, the
-// grid costs a few hundred triangles instead of a texture fetch for every floor pixel.
+// over the part of the floor the camera sees (x -9 to 9, z -6 to 10) less the hidden rectangles.
+// Drawn over a plain floor, the grid costs a few hundred triangles instead of a texture fetch for
+// every floor pixel.
 std::unique_ptr<eng::Mesh> FloorGrout() {
     constexpr float kTile = 0.75f, kHalfWidth = 0.018f;
     constexpr float x0 = -9.0f, x1 = 9.0f, z0 = -6.0f, z1 = 10.0f;
@@ -276,9 +340,48 @@ std::unique_ptr<eng::Mesh> FloorGrout() {
         b.Grid(1, 1, [=](float u, float v) { return Vector3(ax + (bx - ax) * u, 0.0f, az + (bz - az) * v); },
                [](const Vector3&, float, float) { return Vector3(0, 1, 0); });
     };
-    for (float x = x0; x <= x1 + 1e-3f; x += kTile) strip(x - kHalfWidth, z0, x + kHalfWidth, z1);
-    for (float z = z0; z <= z1 + 1e-3f; z += kTile) strip(x0, z - kHalfWidth, x1, z + kHalfWidth);
+    // The stretches of a strip from `a` to `b` along one axis, at `c` +- the half width across it, that
+    // no hidden rectangle covers its whole width.
+    auto visible = [&](float c, float a, float b, bool alongZ) {
+        std::vector<std::pair<float, float>> cut;
+        for (const FloorRect& r : kHiddenFloor) {
+            const float lo = alongZ ? r.x0 : r.z0, hi = alongZ ? r.x1 : r.z1;
+            if (c - kHalfWidth >= lo && c + kHalfWidth <= hi) cut.push_back(alongZ ? std::pair{r.z0, r.z1} : std::pair{r.x0, r.x1});
+        }
+        return Subtract(a, b, cut);
+    };
+    for (float x = x0; x <= x1 + 1e-3f; x += kTile)
+        for (const auto& [a, c] : visible(x, z0, z1, true)) strip(x - kHalfWidth, a, x + kHalfWidth, c);
+    for (float z = z0; z <= z1 + 1e-3f; z += kTile)
+        for (const auto& [a, c] : visible(z, x0, x1, false)) strip(a, z - kHalfWidth, c, z + kHalfWidth);
     return b.Finish("FloorGrout");
+}
+
+// A blob shadow's quad (as the engine's Quad: 1 x 1 in x and y, facing -z, uv = position + 0.5) with
+// a rectangle cut out of it, for a shadow under an object that hides the rectangle: the rasteriser
+// then blends only the rim that shows. Eight cells around the hole, sharing their corners exactly.
+std::unique_ptr<eng::Mesh> ShadowRim(const char* name, Vector2 holeMin, Vector2 holeMax) {
+    const float xs[4] = {-0.5f, holeMin.x, holeMax.x, 0.5f}, ys[4] = {-0.5f, holeMin.y, holeMax.y, 0.5f};
+    SurfaceBuilder b;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+            b.Grid(
+                1, 1, [=](float u, float v) { return Vector3(x0 + (x1 - x0) * u, y0 + (y1 - y0) * v, 0.0f); },
+                [](const Vector3&, float, float) { return Vector3(0, 0, -1); },
+                [=](float u, float v) { return Vector2(x0 + (x1 - x0) * u + 0.5f, y0 + (y1 - y0) * v + 0.5f); });
+        }
+    return b.Finish(name);
+}
+
+// The counter's shadow in the shop (Game.json: "CounterShadow", a quad of 8.8 x 6.2 at z 0.6 turned to
+// lie on the floor, its y along the world's z; the counter's foot spans x -3.6 to 3.6 and z -1.5 to 3,
+// with rounded edges of 1.08 in x and 0.675 in z). The hole is the part of the foot the counter hides
+// from the shop's cameras: its rectangle less 0.3 on every side (inside the rounded corners).
+std::unique_ptr<eng::Mesh> CounterShadow() {
+    constexpr float kW = 8.8f, kD = 6.2f, kZ = 0.6f;
+    return ShadowRim("CounterShadow", Vector2(-3.3f / kW, (-1.2f - kZ) / kD), Vector2(3.3f / kW, (2.7f - kZ) / kD));
 }
 
 int main(int argc, char** argv) {
@@ -289,7 +392,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     bool ok = Save(*LumpBody(), out / "LumpBody.mesh") && Save(*LumpWall(), out / "LumpWall.mesh") &&
-              Save(*RestoreBear(), out / "RestoreBear.mesh") && Save(*FloorGrout(), out / "FloorGrout.mesh");
+              Save(*RestoreBear(), out / "RestoreBear.mesh") && Save(*FloorGrout(), out / "FloorGrout.mesh") &&
+              Save(*ShopFloor(), out / "ShopFloor.mesh") && Save(*CounterShadow(), out / "CounterShadow.mesh");
     for (int i = 0; ok && i < kUnwindFrames; ++i) ok = Save(*UnwindFrame(i), out / Numbered("Unwind", i));
     for (int i = 0; ok && i < kTwistFrames; ++i) ok = Save(*TwistFrame(i), out / Numbered("Twist", i));
     return ok ? 0 : 1;
