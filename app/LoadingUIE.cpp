@@ -32,6 +32,8 @@ void LoadingUIE::LoadScene(std::string_view sceneName) {
     _fadeTwnr.Complete();
     _loadScene = std::string(sceneName);
     MoveSlider(0.0f, 0.0f);
+    // The old scene takes no press from here on: no second tap, no play under the fade.
+    SetBlocking(true);
     StartCoroutine(LoadAsynchronously());
 }
 
@@ -64,6 +66,15 @@ void LoadingUIE::SetAlpha(float alpha) {
     if (eng::CanvasGroup* group = canvasGroup()) group->alpha = alpha;
 }
 
+void LoadingUIE::SetBlocking(bool blocks) {
+    if (eng::CanvasGroup* group = canvasGroup()) group->blocksRaycasts = blocks;
+}
+
+bool LoadingUIE::BlocksInput() {
+    const eng::CanvasGroup* group = canvasGroup();
+    return group && group->isActiveAndEnabled() && group->blocksRaycasts;
+}
+
 void LoadingUIE::FadeTo(float alpha, float duration) {
     eng::CanvasGroup* group = canvasGroup();
     if (!group) return;
@@ -75,6 +86,9 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
     float elapsed = 0.0f;
     eng::SceneManager& scenes = engine().scenes;
     eng::AsyncOperation* load = nullptr;
+    const bool reused = !_loadOnStart;
+    const int number = reused ? ++_lastLoad : 0;
+    if (reused) ++_loadsRunning;
     if (!_loadOnStart) {
         FadeTo(1.0f, 0.8f * _fadeTime);
         co_await eng::WaitForSeconds{0.8f * _fadeTime};
@@ -98,7 +112,15 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
 
     _fadeTwnr.Complete();
     FadeTo(0.0f, _fadeTime);
-    co_await eng::WaitForSeconds{_fadeTime};
+    if (reused) {
+        // Presses reach the new scene once it shows through, unless a later load has taken the screen.
+        co_await eng::WaitForSeconds{0.5f * _fadeTime};
+        if (number == _lastLoad) SetBlocking(false);
+        co_await eng::WaitForSeconds{0.5f * _fadeTime};
+        --_loadsRunning;
+    } else {
+        co_await eng::WaitForSeconds{_fadeTime};
+    }
     if (_loadOnStart) Destroy();
 }
 

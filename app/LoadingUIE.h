@@ -31,6 +31,11 @@ public:
     void MoveSlider(float value, float time);
     // Stops every routine of the screen and destroys its object.
     void Destroy();
+    // A load asked through LoadScene is on its way: from the call to the end of its fade-out.
+    bool IsLoading() const { return _loadsRunning > 0; }
+    // The screen takes every press (its group blocks raycasts): while it fades in, loads and until the
+    // new scene shows through halfway into the fade-out.
+    bool BlocksInput();
 
     void Start() override;
     void OnDestroy() override;
@@ -39,6 +44,7 @@ private:
     eng::Routine LoadAsynchronously();
     void FadeTo(float alpha, float duration);
     void SetAlpha(float alpha);
+    void SetBlocking(bool blocks);
 
     float _fadeTime = 0.5f;
     float _onScreenMinTime = 0.5f;
@@ -51,6 +57,8 @@ private:
     eng::Tween _fadeTwnr;
     eng::Tween _moveTwnr;
     float _nextX = 0.0f;
+    int _loadsRunning = 0;  // routines started by LoadScene that have not ended
+    int _lastLoad = 0;      // number of the latest of them: only it lets the presses through again
 };
 
 template <class B>

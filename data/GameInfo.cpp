@@ -183,6 +183,12 @@ float GameInfo::Game::GetLoadingFadeTime() {
     return loading ? loading->FadeTime() : 0.0f;
 }
 
+bool GameInfo::Game::IsLoading() {
+    const GameInfo* info = gameInfo.get();
+    const LoadingUIE* loading = info ? info->loadingUIE.get() : nullptr;
+    return loading && loading->IsLoading();
+}
+
 void GameInfo::Game::LoadScene(Scenes scene) {
     GameInfo& info = Bound(gameInfo, "Game");
     if (LoadingUIE* loading = info.loadingUIE.get())

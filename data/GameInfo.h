@@ -46,6 +46,8 @@ public:
         // The entry's attempt count; 1 without an asset or an entry.
         static int32_t GetLevelPlayAttmept(const LevelMeta* levelMeta);
         static float GetLoadingFadeTime();
+        // A scene change through the loading screen is on its way (false without a screen or a facade).
+        static bool IsLoading();
         static void LoadScene(Scenes scene);
         static void LoadScene(std::string_view sceneName);
     };

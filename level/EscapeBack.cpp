@@ -16,6 +16,8 @@ void EscapeBack::Update() {
 }
 
 bool EscapeBack::GoBack() {
+    // A scene change already on its way: the key has nothing left to close or leave.
+    if (GameInfo::Game::IsLoading()) return false;
     if (MixingSceneTEMP* panel = _selectPanel.get(); panel && panel->IsDebugShowing()) {
         panel->VisibilityState(false);
         return true;

@@ -10,6 +10,9 @@ namespace silicone {
 ENG_REGISTER(LevelEntry)
 
 void LevelEntry::OnPressed() {
+    // A second press before the scene has gone would start a second load.
+    if (_leaving) return;
+    _leaving = true;
     eng::Log::Info("LevelEntry: open " + _scene);
     if (GameInfo::Game::gameInfo)
         GameInfo::Game::LoadScene(std::string_view(_scene));

@@ -21,6 +21,7 @@ public:
 
 private:
     std::string _scene = "Silicone_Mixing";
+    bool _leaving = false;
 };
 
 }  // namespace silicone

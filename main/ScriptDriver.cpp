@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/LoadingUIE.h"
 #include "platform/codecs.h"
 #include "platform/services.h"
 
@@ -384,6 +385,7 @@ const ScriptDriver::Builtin ScriptDriver::kBuiltins[] = {
     {"quit", &ScriptDriver::QuitCommand},    {"echo", &ScriptDriver::Echo},
     {"get", &ScriptDriver::GetOrSet},        {"set", &ScriptDriver::GetOrSet},
     {"dump", &ScriptDriver::DumpCommand},    {"include", &ScriptDriver::Include},
+    {"wait-scene", &ScriptDriver::WaitScene},
 };
 
 void ScriptDriver::AddBuiltins() {
@@ -400,6 +402,38 @@ bool ScriptDriver::Wait(const std::string&, const std::string& rest, std::string
     int64_t n;
     if (!FrameCount("wait", rest, n, error)) return false;
     Frames(n);
+    return true;
+}
+
+// The new scene as a player meets it: active, and no loading screen in front of it taking the presses.
+bool ScriptDriver::SceneShows(const std::string& name) const {
+    const eng::Scene* active = engine_.scenes.GetActiveScene();
+    if (!active || active->name() != name) return false;
+    for (const eng::Scene* scene : engine_.scenes.AllScenes()) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots())
+            for (LoadingUIE* screen : root->GetComponentsInChildren<LoadingUIE>())
+                if (screen->BlocksInput()) return false;
+    }
+    return true;
+}
+
+bool ScriptDriver::WaitScene(const std::string&, const std::string& rest, std::string& error) {
+    const std::vector<std::string> w = Words(rest);
+    int64_t most = std::llround(10.0 * fps_);
+    if (w.empty() || w.size() > 2 || (w.size() == 2 && !FrameCount("wait-scene", w[1], most, error))) {
+        if (error.empty()) error = "wait-scene: expected NAME [SECONDS]";
+        return false;
+    }
+    for (int64_t i = 0; !SceneShows(w[0]); ++i) {
+        if (i >= most || quit()) {
+            const eng::Scene* active = engine_.scenes.GetActiveScene();
+            error = "wait-scene: " + w[0] + " did not show within " + std::to_string(i) + " frames (active: " +
+                    (active ? active->name() : std::string("none")) + ")";
+            return false;
+        }
+        Frames(1);
+    }
     return true;
 }
 

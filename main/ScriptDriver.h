@@ -65,6 +65,10 @@ private:
     bool GetOrSet(const std::string& cmd, const std::string& args, std::string& error);
     bool DumpCommand(const std::string& cmd, const std::string& args, std::string& error);
     bool Include(const std::string& cmd, const std::string& args, std::string& error);
+    // wait-scene NAME [S]: frames until NAME is active and no loading screen takes the presses (at most
+    // S seconds, 10 by default).
+    bool WaitScene(const std::string& cmd, const std::string& args, std::string& error);
+    bool SceneShows(const std::string& name) const;
 
     bool Execute(const std::string& line, std::string& error);
     // The lines of one script or included file; false with "line N: ..." in error.
