@@ -115,9 +115,9 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
     if (reused) {
         // Presses reach the new scene once it shows through, unless a later load has taken the screen.
         co_await eng::WaitForSeconds{0.5f * _fadeTime};
+        --_loadsRunning;
         if (number == _lastLoad) SetBlocking(false);
         co_await eng::WaitForSeconds{0.5f * _fadeTime};
-        --_loadsRunning;
     } else {
         co_await eng::WaitForSeconds{_fadeTime};
     }

@@ -31,7 +31,8 @@ public:
     void MoveSlider(float value, float time);
     // Stops every routine of the screen and destroys its object.
     void Destroy();
-    // A load asked through LoadScene is on its way: from the call to the end of its fade-out.
+    // A load asked through LoadScene is on its way: from the call until the new scene shows through,
+    // halfway into the fade-out.
     bool IsLoading() const { return _loadsRunning > 0; }
     // The screen takes every press (its group blocks raycasts): while it fades in, loads and until the
     // new scene shows through halfway into the fade-out.
@@ -57,7 +58,7 @@ private:
     eng::Tween _fadeTwnr;
     eng::Tween _moveTwnr;
     float _nextX = 0.0f;
-    int _loadsRunning = 0;  // routines started by LoadScene that have not ended
+    int _loadsRunning = 0;  // routines started by LoadScene whose new scene does not show yet
     int _lastLoad = 0;      // number of the latest of them: only it lets the presses through again
 };
 

@@ -10,8 +10,8 @@ cat > "$work/first.txt" <<'SCRIPT'
 setpref TutorialDone 1
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 1.85
+wait-scene Game
+wait 1.55
 set #MoneyManager MyMoney 100000
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -33,8 +33,8 @@ SCRIPT
 cat > "$work/second.txt" <<'SCRIPT'
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 3.35
+wait-scene Game
+wait 3.05
 get Game/Machines/BuyMachine2/Machine2 activeInHierarchy
 get #RollingMachine[machineID=2] _hasWhiteSilicone
 get Game/Customers/Queue/BuyQueue4/QueuePlace4 activeInHierarchy

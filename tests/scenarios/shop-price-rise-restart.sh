@@ -13,8 +13,8 @@ cat > "$work/first.txt" <<'SCRIPT'
 setpref TutorialDone 1
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 1.85
+wait-scene Game
+wait 1.55
 set #MoneyManager MyMoney 1020
 tap Game/Customers/Queue/BuyQueue1/PriceTag
 tap Game/Machines/BuyMachine1/PriceTag
@@ -25,8 +25,8 @@ rm "$work/data/remote_values.json"
 cat > "$work/second.txt" <<'SCRIPT'
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 1.85
+wait-scene Game
+wait 1.55
 get Game/Customers/Queue/BuyQueue1 BuyControl.Amount
 get Game/Customers/Queue/BuyQueue1/QueuePlace1 activeInHierarchy
 get Game/Customers/Queue/BuyQueue1/PriceTag activeInHierarchy

@@ -11,8 +11,8 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/s.txt" <<'SCRIPT'
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 0.65
+wait-scene Game
+wait 0.35
 get Game/Colors/BuyColor3/Confetti ParticleSystem.isPlaying
 get Game/Machines/BuyMachine1/Confetti ParticleSystem.isPlaying
 get Game/Customers/Queue/BuyQueue1/PlaceConfetti ParticleSystem.isPlaying
