@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/EventsManager.h"
+#include "app/LoadingUIE.h"
 #include "data/GameInfo.h"
 #include "data/LevelMeta.h"
 #include "level/ButtonAnimation.h"
@@ -22,6 +23,7 @@
 #include "level/Knife.h"
 #include "level/KnifeCutLine.h"
 #include "level/KnifeSystem.h"
+#include "level/LevelCardUIE.h"
 #include "level/LevelFlow.h"
 #include "level/MixingUIE.h"
 #include "level/NotYetHint.h"
@@ -935,3 +937,112 @@ TEST(LevelScene, EveryButtonPressesInUnderAFingerAndSpringsBackWhenItLifts) {
 }
 
 }  // namespace
+
+// A scene change after start-up goes through the loading screen that lives with the director: it fades in
+// over the menu and takes every press from the first frame on (a second tap on Shop, a tap on Levels), the
+// shop loads once, and the screen ends transparent and lets presses through. The shop's home button and a
+// level card tapped twice in one frame load once too, and Escape during a change leaves nothing.
+TEST(LevelScene, SceneChangesGoThroughTheLoadingScreenWhichTakesPressesAndLoadsOnce) {
+    LevelScene scene(720, 1280, false);
+    Prefs::Of(scene.engine)->SetInt("TutorialDone", 1);  // a returning player: the menu stays
+    scene.engine.scenes.LoadScene("MainMenu");
+    scene.Run(1.5f);
+    ASSERT_EQ(scene.engine.scenes.GetActiveScene()->name(), "MainMenu");
+    GameObject* screenObject = scene.engine.scenes.persistentScene()->FindRoot("Director");
+    ASSERT_NE(screenObject, nullptr);
+    Transform* screenTransform = screenObject->transform().Find("LoadingScreen");
+    ASSERT_NE(screenTransform, nullptr);
+    auto* loading = screenTransform->gameObject().GetComponent<silicone::LoadingUIE>();
+    auto* group = screenTransform->gameObject().GetComponent<CanvasGroup>();
+    ASSERT_TRUE(loading && group);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    std::vector<std::string> loads;
+    scene.engine.scenes.sceneLoaded.Add(&loads, [&](Scene* s, LoadSceneMode) { loads.push_back(s->name()); });
+    auto pickedUnderScreen = [&] {
+        for (const GameObject* o = scene.engine.input.lastPress().picked.get(); o; o = o->parent())
+            if (o == &screenTransform->gameObject()) return true;
+        return false;
+    };
+    auto tap = [&](GameObject& go, int times) {
+        const Vector2 at = scene.ScreenOf(go);
+        scene.engine.input.ClearLastPress();
+        for (int i = 0; i < times; ++i) {
+            scene.engine.input.QueuePointer({PointerEvent::Phase::Down, at, 0});
+            scene.engine.input.QueuePointer({PointerEvent::Phase::Up, at, 0});
+        }
+        scene.engine.Frame(1.0f / 60.0f);
+    };
+    // Runs until the scene is active and the screen lets presses through; the frames it took.
+    auto awaitScene = [&](const std::string& name) {
+        int frames = 0;
+        while (frames < 600 && (scene.engine.scenes.GetActiveScene()->name() != name || group->blocksRaycasts)) {
+            scene.engine.Frame(1.0f / 60.0f);
+            ++frames;
+        }
+        return frames;
+    };
+
+    GameObject* shop = scene.Find("MenuUI", "ShopButton");
+    GameObject* levels = scene.Find("MenuUI", "LevelsButton");
+    ASSERT_TRUE(shop && levels);
+    tap(*shop, 1);
+    EXPECT_TRUE(loading->IsLoading());
+    EXPECT_TRUE(GameInfo::Game::IsLoading());
+    EXPECT_TRUE(group->blocksRaycasts);
+    // The fade-in rises frame by frame over the menu, which takes no press meanwhile.
+    float last = group->alpha;
+    for (int i = 0; i < 6; ++i) {
+        scene.engine.Frame(1.0f / 60.0f);
+        EXPECT_GE(group->alpha, last);
+        last = group->alpha;
+    }
+    EXPECT_GT(group->alpha, 0.1f);
+    EXPECT_LT(group->alpha, 0.9f);
+    tap(*shop, 1);
+    EXPECT_TRUE(pickedUnderScreen()) << "a second tap on Shop reached the menu";
+    tap(*levels, 1);
+    EXPECT_TRUE(pickedUnderScreen()) << "a tap on Levels reached the menu";
+    EXPECT_FALSE(scene.Find("MenuUI", "LevelGrid")->activeInHierarchy());
+    const int frames = awaitScene("Game");
+    EXPECT_LT(frames, 600);
+    // About 1.4 s in all: 0.4 s of fade-in, the load held for at least 0.5 s, half of the 0.5 s fade-out.
+    EXPECT_GT(frames, 60);
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+    EXPECT_FALSE(GameInfo::Game::IsLoading());
+    scene.Run(0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    // The shop's home button, tapped twice in one frame: the first press reaches it and starts the way
+    // back to the menu, the second is the screen's; one load.
+    GameObject* home = scene.Find("ShopUI", "HomeButton");
+    ASSERT_NE(home, nullptr);
+    tap(*home, 2);
+    EXPECT_TRUE(GameInfo::Game::IsLoading());
+    EXPECT_TRUE(pickedUnderScreen());
+    // Escape while the change is on its way starts nothing more.
+    scene.engine.input.QueueKey("Escape", true);
+    scene.engine.Frame(1.0f / 60.0f);
+    scene.engine.input.QueueKey("Escape", false);
+    awaitScene("MainMenu");
+    scene.Run(0.5f);
+    EXPECT_EQ(loads, (std::vector<std::string>{"Game", "MainMenu"}));
+    EXPECT_EQ(scene.engine.scenes.GetActiveScene()->name(), "MainMenu");
+
+    // A level card tapped twice in one frame: one load of the level scene.
+    tap(*scene.Find("MenuUI", "LevelsButton"), 1);
+    scene.Run(0.6f);
+    GameObject* card = nullptr;
+    for (auto* c : scene.Find("MenuUI", "LevelGrid")->GetComponentsInChildren<silicone::LevelCardUIE>())
+        if (!c->IsLocked()) card = &c->gameObject();
+    ASSERT_NE(card, nullptr);
+    tap(*card, 2);
+    awaitScene("Silicone_Mixing");
+    scene.Run(1.0f);
+    EXPECT_EQ(loads, (std::vector<std::string>{"Game", "MainMenu", "Silicone_Mixing"}));
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
+    scene.engine.scenes.sceneLoaded.Remove(&loads);
+}
