@@ -116,7 +116,10 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
         // Presses reach the new scene once it shows through, unless a later load has taken the screen.
         co_await eng::WaitForSeconds{0.5f * _fadeTime};
         --_loadsRunning;
-        if (number == _lastLoad) SetBlocking(false);
+        if (number == _lastLoad) {
+            SetBlocking(false);
+            eng::Log::Info("LoadingUIE: " + _loadScene + " shows");
+        }
         co_await eng::WaitForSeconds{0.5f * _fadeTime};
     } else {
         co_await eng::WaitForSeconds{_fadeTime};

@@ -29,7 +29,8 @@ sleep 0.6
 click 78 163  # the first card
 wait_for "LevelGrid: play level 1 (Level_01)" 5
 wait_for "LevelFlow: level 1 (Level_01), stage 1: feed the machine" 15
-sleep 1
+wait_for "LoadingUIE: Silicone_Mixing shows" 10  # the loading screen lets presses through
+sleep 0.3
 click 33 33  # home
 n=$(grep -c -F "MainMenu: shown" "$work/out.txt")
 for _ in $(seq 1 100); do
