@@ -186,6 +186,45 @@ TEST_F(LoadingUIETest, ReusableScreenFadesInLoadsFadesOutAndStays) {
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);
 }
 
+// The reused screen takes the presses from the call until halfway into its fade-out, whatever the
+// loads: a second load asked while the first runs keeps it in front until the second one's scene shows.
+TEST_F(LoadingUIETest, ReusableScreenBlocksPressesUntilTheLatestLoadShows) {
+    LoadingUIE* screen = MakeScreen({{"_fadeTime", 0.5f}, {"_onScreenMinTime", 0.0f}});
+    group->blocksRaycasts = false;
+    eng::DontDestroyOnLoad(&screen->gameObject());
+    EXPECT_FALSE(screen->IsLoading());
+    screen->LoadScene(Scenes::Game);
+    EXPECT_TRUE(screen->IsLoading());
+    EXPECT_TRUE(screen->BlocksInput());
+    int frames = 0;
+    while (screen->BlocksInput() && frames < 400) {
+        engine.Frame(kDt);
+        ++frames;
+    }
+    // 0.4 s of fade-in, the load, 0.05 s at full, half of the 0.5 s fade-out.
+    EXPECT_NEAR(frames * kDt, 0.4f + 0.05f + 0.25f, 4 * kDt);
+    EXPECT_FALSE(screen->IsLoading());
+    EXPECT_EQ(ActiveScene(), "Game");
+    EXPECT_GT(group->alpha, 0.1f);  // still fading out over the new scene
+    for (int i = 0; i < 60; ++i) engine.Frame(kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(screen->BlocksInput());
+
+    // A second load during the first one's fade-out: the first one's end does not let presses through.
+    screen->LoadScene(Scenes::Game);
+    for (int i = 0; i < 80; ++i) engine.Frame(kDt);  // into the first one's fade-out
+    ASSERT_EQ(ActiveScene(), "Game");
+    screen->LoadScene(std::string_view("Boot"));
+    for (int i = 0; i < 50; ++i) {
+        engine.Frame(kDt);
+        EXPECT_TRUE(screen->BlocksInput()) << "frame " << i;
+    }
+    for (int i = 0; i < 200; ++i) engine.Frame(kDt);
+    EXPECT_EQ(ActiveScene(), "Boot");
+    EXPECT_FALSE(screen->IsLoading());
+    EXPECT_FALSE(screen->BlocksInput());
+}
+
 TEST_F(LoadingUIETest, AnUnknownSceneFailsTheRoutineWithAnException) {
     std::vector<std::string> exceptions;
     int key = 0;
