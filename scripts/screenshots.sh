@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/stage1.txt" <<SCRIPT
 setpref TutorialDone 1
 include $PWD/tests/scenarios/include/menu-to-shop.txt
-wait 1.85
+wait 1.55
 set #MoneyManager MyMoney 1400
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag
@@ -34,7 +34,7 @@ SCRIPT
 cat > "$work/stage2.txt" <<SCRIPT
 setpref TutorialDone 1
 include $PWD/tests/scenarios/include/menu-to-shop.txt
-wait 1.85
+wait 1.55
 set #MoneyManager MyMoney 20000
 wait 0.3
 tap Game/Machines/BuyMachine1/PriceTag

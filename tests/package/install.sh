@@ -47,8 +47,8 @@ cat > "$work/elsewhere/sell.txt" <<'SCRIPT'
 setpref TutorialDone 1
 wait 1.2
 tap MainMenu/MenuUI/ShopButton
-frames 2
-wait 5.85
+wait-scene Game
+wait 5.55
 frames 1
 tap Game/Colors/BuyColor0/Stand/Slot0/SiliconeCube
 frames 24
