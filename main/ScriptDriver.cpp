@@ -426,7 +426,8 @@ bool ScriptDriver::WaitScene(const std::string&, const std::string& rest, std::s
         return false;
     }
     for (int64_t i = 0; !SceneShows(w[0]); ++i) {
-        if (i >= most || quit()) {
+        if (quit()) return true;  // the run ends through the quit path, as after any wait
+        if (i >= most) {
             const eng::Scene* active = engine_.scenes.GetActiveScene();
             error = "wait-scene: " + w[0] + " did not show within " + std::to_string(i) + " frames (active: " +
                     (active ? active->name() : std::string("none")) + ")";

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LoadingUIE.h"
 #include "main/ScriptDriver.h"
 #include "platform/codecs.h"
 #include "platform/physics.h"
@@ -149,6 +150,10 @@ TEST_F(Driver, BadLinesStopWithLineNumberAndReason) {
         {"frames 432001\n", "frames: 432001 frames is more than the 432000 a line may take"},
         {"drag Game/Machines/Machine0 1 2 7200\n", "drag: 7200 seconds is more than the 3600"},
         {"drag Game/Machines/Machine0 1 2 nan\n", "drag: expected seconds"},
+        {"wait-scene\n", "wait-scene: expected NAME [SECONDS]"},
+        {"wait-scene Game 1 2\n", "wait-scene: expected NAME [SECONDS]"},
+        {"wait-scene Game soon\n", "wait-scene: expected seconds"},
+        {"wait-scene Shop 0.5\n", "wait-scene: Shop did not show within 60 frames (active: Game)"},
         // Extra words and unknown key names.
         {"tap-screen 10 20 30\n", "tap-screen: expected X Y"},
         {"tap-screen 10 2x\n", "tap-screen: expected X Y"},
@@ -168,6 +173,22 @@ TEST_F(Driver, BadLinesStopWithLineNumberAndReason) {
         EXPECT_EQ(Run(c.script), 2) << c.script.substr(0, 80);
         EXPECT_NE(out.str().find(c.message), std::string::npos) << "got: " << out.str() << "wanted: " << c.message;
     }
+}
+
+// wait-scene waits for the scene to be the active one and for every loading screen to let presses
+// through; the active scene with no loading screen goes on at once.
+TEST_F(Driver, WaitSceneGoesOnOnceTheSceneIsActiveAndNoLoadingScreenBlocks) {
+    EXPECT_EQ(Run("wait-scene Game\n"), 0);
+    EXPECT_EQ(engine.time.frameCount, 0);
+    GameObject* screen = GameObject::Create("Loading");
+    auto* group = screen->AddComponent<CanvasGroup>();
+    screen->AddComponent<silicone::LoadingUIE>();
+    group->blocksRaycasts = true;
+    out.str("");
+    EXPECT_EQ(Run("wait-scene Game 0.25\n"), 2);
+    EXPECT_NE(out.str().find("Game did not show within 30 frames"), std::string::npos) << out.str();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(Run("wait-scene Game\n"), 0);
 }
 
 TEST_F(Driver, GameQuitEndsTheRunWithItsStatus) {
