@@ -26,9 +26,10 @@ std::vector<eng::Asset<LevelMeta>> ListedLevels() {
     std::string error;
     EXPECT_TRUE(eng::AssetDatabase::ReadJson("scenes/Starter.json", starter, error)) << error;
     std::vector<eng::Asset<LevelMeta>> levels;
+    // The director's children: objects with components, and template instances without.
     for (const auto& child : starter["objects"][0]["children"])
-        for (const auto& component : child["components"])
-            if (component["type"] == "GameInfo")
+        for (const auto& component : child.value("components", eng::json::array()))
+            if (component.value("type", "") == "GameInfo")
                 for (const auto& path : component["fields"]["_levelMetas"]) {
                     auto level = eng::Asset<LevelMeta>::Load(path.get<std::string>(), error);
                     EXPECT_TRUE(level) << error;
