@@ -88,7 +88,6 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
     eng::AsyncOperation* load = nullptr;
     const bool reused = !_loadOnStart;
     const int number = reused ? ++_lastLoad : 0;
-    if (reused) ++_loadsRunning;
     if (!_loadOnStart) {
         FadeTo(1.0f, 0.8f * _fadeTime);
         co_await eng::WaitForSeconds{0.8f * _fadeTime};
@@ -115,7 +114,6 @@ eng::Routine LoadingUIE::LoadAsynchronously() {
     if (reused) {
         // Presses reach the new scene once it shows through, unless a later load has taken the screen.
         co_await eng::WaitForSeconds{0.5f * _fadeTime};
-        --_loadsRunning;
         if (number == _lastLoad) {
             SetBlocking(false);
             eng::Log::Info("LoadingUIE: " + _loadScene + " shows");

@@ -33,7 +33,7 @@ public:
     void Destroy();
     // A load asked through LoadScene is on its way: from the call until the new scene shows through,
     // halfway into the fade-out.
-    bool IsLoading() const { return _loadsRunning > 0; }
+    bool IsLoading() { return !_loadOnStart && BlocksInput(); }
     // The screen takes every press (its group blocks raycasts): while it fades in, loads and until the
     // new scene shows through halfway into the fade-out.
     bool BlocksInput();
@@ -58,7 +58,6 @@ private:
     eng::Tween _fadeTwnr;
     eng::Tween _moveTwnr;
     float _nextX = 0.0f;
-    int _loadsRunning = 0;  // routines started by LoadScene whose new scene does not show yet
     int _lastLoad = 0;      // number of the latest of them: only it lets the presses through again
 };
 

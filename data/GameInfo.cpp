@@ -185,7 +185,7 @@ float GameInfo::Game::GetLoadingFadeTime() {
 
 bool GameInfo::Game::IsLoading() {
     const GameInfo* info = gameInfo.get();
-    const LoadingUIE* loading = info ? info->loadingUIE.get() : nullptr;
+    LoadingUIE* loading = info ? info->loadingUIE.get() : nullptr;
     return loading && loading->IsLoading();
 }
 

@@ -291,7 +291,8 @@ std::vector<std::pair<float, float>> Subtract(float a, float b, std::vector<std:
     return out;
 }
 
-// A flat face up over [x0, x1] x [z0, z1] of `b`, uv as the engine's Plane (0 to 1 over its 10 x 10).
+// A flat face up over [x0, x1] x [z0, z1] of `b`, uv as the engine's Plane (0 to 1 over its 10 x 10;
+// the grout, untextured, takes them as they come).
 void FloorCell(SurfaceBuilder& b, float x0, float z0, float x1, float z1) {
     b.Grid(
         1, 1, [=](float u, float v) { return Vector3(x0 + (x1 - x0) * u, 0.0f, z0 + (z1 - z0) * v); },
@@ -336,10 +337,6 @@ std::unique_ptr<eng::Mesh> FloorGrout() {
     constexpr float kTile = 0.75f, kHalfWidth = 0.018f;
     constexpr float x0 = -9.0f, x1 = 9.0f, z0 = -6.0f, z1 = 10.0f;
     SurfaceBuilder b;
-    auto strip = [&](float ax, float az, float bx, float bz) {
-        b.Grid(1, 1, [=](float u, float v) { return Vector3(ax + (bx - ax) * u, 0.0f, az + (bz - az) * v); },
-               [](const Vector3&, float, float) { return Vector3(0, 1, 0); });
-    };
     // The stretches of a strip from `a` to `b` along one axis, at `c` +- the half width across it, that
     // no hidden rectangle covers its whole width.
     auto visible = [&](float c, float a, float b, bool alongZ) {
@@ -351,9 +348,9 @@ std::unique_ptr<eng::Mesh> FloorGrout() {
         return Subtract(a, b, cut);
     };
     for (float x = x0; x <= x1 + 1e-3f; x += kTile)
-        for (const auto& [a, c] : visible(x, z0, z1, true)) strip(x - kHalfWidth, a, x + kHalfWidth, c);
+        for (const auto& [a, c] : visible(x, z0, z1, true)) FloorCell(b, x - kHalfWidth, a, x + kHalfWidth, c);
     for (float z = z0; z <= z1 + 1e-3f; z += kTile)
-        for (const auto& [a, c] : visible(z, x0, x1, false)) strip(a, z - kHalfWidth, c, z + kHalfWidth);
+        for (const auto& [a, c] : visible(z, x0, x1, false)) FloorCell(b, a, z - kHalfWidth, c, z + kHalfWidth);
     return b.Finish("FloorGrout");
 }
 

@@ -213,7 +213,7 @@ std::vector<uint8_t> BlobShadow() {
 
 // Square cells of side `cell`, white with coverage in alpha, each antialiased over one pixel: a panel
 // with rounded corners (radius a quarter of the cell), a disc, a ring, the panel's soft shadow (the
-// same shape blurred over an eighth of the cell), a colour drop and a padlock.
+// same shape blurred over an eighth of the cell), a colour drop, a padlock and the disc's soft shadow.
 constexpr int kUiCells = 7;
 std::vector<uint8_t> UiAtlas(int cell) {
     const int w = cell * kUiCells, h = cell;
@@ -222,6 +222,12 @@ std::vector<uint8_t> UiAtlas(int cell) {
     auto panel = [&](float cx, float cy, float inset) {
         const float qx = std::abs(cx) - (half - radius - inset), qy = std::abs(cy) - (half - radius - inset);
         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+    };
+    // A shadow's edge: a smooth ramp an eighth of the cell wide over a shape's distance d.
+    const float blur = cell / 8.0f;
+    auto soft = [blur](float d) {
+        const float t = std::clamp(0.5f - d / blur, 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -235,20 +241,16 @@ std::vector<uint8_t> UiAtlas(int cell) {
             } else if (which == 2) {  // a ring a fifth of the cell wide: a gauge's track and its fill
                 const float r = std::hypot(cx, cy), outer = half - 0.5f, inner = half * 0.6f;
                 a = Cover(std::max(r - outer, inner - r));
-            } else if (which == 3) {  // the panel's shadow: its edge a smooth ramp an eighth of the cell wide
-                const float blur = cell / 8.0f;
-                const float t = std::clamp(0.5f - panel(cx, cy, blur) / blur, 0.0f, 1.0f);
-                a = t * t * (3 - 2 * t);
+            } else if (which == 3) {  // the panel's shadow
+                a = soft(panel(cx, cy, blur));
             } else if (which == 4) {  // a drop: a disc in the lower part drawn up to a point at the top
                 const float r = cell * 0.3f, centre = cell * 0.14f, tip = -half + 2.0f;
                 const float disc = std::hypot(cx, cy - centre) - r;
                 const float sine = r / (centre - tip), cosine = std::sqrt(1 - sine * sine);
                 const float cone = (std::abs(cx) - (cy - tip) * sine / cosine) * cosine;
                 a = Cover(cy > tip && cy < centre - r * sine ? std::min(disc, cone) : disc);
-            } else if (which == 6) {  // the disc's shadow: the same ramp as the panel's, round
-                const float blur = cell / 8.0f;
-                const float t = std::clamp(0.5f - (std::hypot(cx, cy) - (half - blur)) / blur, 0.0f, 1.0f);
-                a = t * t * (3 - 2 * t);
+            } else if (which == 6) {  // the disc's shadow
+                a = soft(std::hypot(cx, cy) - (half - blur));
             } else {  // a padlock: a body with a keyhole under a shackle
                 const float body = RoundRect(cx, cy, 0, cell * 0.14f, cell * 0.32f, cell * 0.24f, cell * 0.06f);
                 const float keyhole = std::hypot(cx, cy - cell * 0.12f) - cell * 0.06f;
